@@ -1,0 +1,2 @@
+// Audio: music playback and sound effects.
+#pragma once

@@ -1,0 +1,2 @@
+// Input: keyboard, typed characters, mouse and joysticks.
+#pragma once

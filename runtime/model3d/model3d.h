@@ -1,0 +1,2 @@
+// 3D model file format.
+#pragma once

@@ -1,0 +1,2 @@
+// Networking: socket slots, TCP and UDP, name resolution, HTTP download.
+#pragma once

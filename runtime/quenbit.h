@@ -1,0 +1,13 @@
+// Quenbit runtime: the one header a program includes. Every command lives in namespace qnb
+// under its own name; each subsystem's header below lists its commands.
+#pragma once
+
+#include "runtime/core/core.h"          // strings, last error, arrays, numbers and math
+#include "runtime/frame/frame.h"        // start-up, window, frame loop, diagnostics, programs
+#include "runtime/files/files.h"        // file channels, memory and pack files, settings, platform
+#include "runtime/gfx2d/gfx2d.h"        // sprites, image loading, drawing, fonts, screens
+#include "runtime/audio/audio.h"        // music and sound effects
+#include "runtime/input/input.h"        // keyboard, mouse, joysticks
+#include "runtime/net/net.h"            // sockets and HTTP download
+#include "runtime/pathfind/pathfind.h"  // grid path finding
+#include "runtime/model3d/model3d.h"    // 3D model files

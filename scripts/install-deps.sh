@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the benchmarks and the tools need.
+# This is the only place packages are named. Quiet and idempotent: it does nothing when
+# everything is already installed.
+set -euo pipefail
+
+packages=(
+  # toolchain and test frameworks
+  build-essential cmake pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # window, display, audio
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri mesa-utils
+  # image and compression libraries
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzo2-dev
+  # movies (FFmpeg's libraries)
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  # MP3 encoding for the generated album and the audio test fixtures
+  libmp3lame-dev
+  # headless display and end-to-end driving of the window
+  xvfb xauth xdotool x11-utils
+  # fuzzing (libFuzzer) with clang
+  clang libclang-rt-14-dev
+  # peers and reference programs for tests and benchmarks
+  python3 curl lzop libjpeg-turbo-progs procps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+echo "installing: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
