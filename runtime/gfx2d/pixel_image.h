@@ -1,0 +1,39 @@
+// PixelImage: a decoded picture in memory, RGBA 8 bits per channel, rows top to bottom. The
+// decoders fill it, the texture maker and the encoders read it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qnb {
+
+struct PixelImage {
+    // True when the image is empty or its alpha came from the file itself; false when the
+    // decoder made the alpha (colour key or opaque source), so edge bleeding should run.
+    bool alpha_from_file = true;
+    int32_t width = 0;
+    int32_t height = 0;
+    // width * height * 4 bytes: R, G, B, A per pixel, rows top to bottom.
+    std::vector<uint8_t> pixels;
+
+    // Largest side accepted from any source; larger sizes are treated as corrupt so a forged
+    // header cannot ask for gigabytes.
+    static constexpr int32_t kMaxSide = 32767;
+
+    // Sizes the buffer for w x h pixels (contents unspecified), reusing the allocation when it
+    // is large enough. False (and the image cleared) for sizes below 1, above kMaxSide, or
+    // when memory runs out.
+    bool resize(int32_t w, int32_t h);
+    // Frees the pixels; sizes 0, alpha_from_file true.
+    void clear();
+    bool empty() const { return width <= 0 || height <= 0; }
+    size_t capacity() const { return pixels.capacity(); }
+
+    uint8_t* row(int32_t y) { return pixels.data() + size_t(y) * size_t(width) * 4; }
+    const uint8_t* row(int32_t y) const { return pixels.data() + size_t(y) * size_t(width) * 4; }
+    uint8_t* at(int32_t x, int32_t y) { return row(y) + size_t(x) * 4; }
+    const uint8_t* at(int32_t x, int32_t y) const { return row(y) + size_t(x) * 4; }
+};
+
+}  // namespace qnb
