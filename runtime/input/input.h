@@ -1,2 +1,7 @@
 // Input: keyboard, typed characters, mouse and joysticks.
 #pragma once
+
+#include "runtime/input/input_commands.h"     // key_down, inkey, mouse_value, mouse_state, joy_*
+#include "runtime/input/key_codes.h"          // the runtime's key codes
+#include "runtime/input/sdl_input_devices.h"  // start_input, poll_input_devices, set_pointer_mode
+#include "runtime/input/sdl_input_events.h"   // typed characters from the message pump

@@ -1,0 +1,243 @@
+#include "runtime/input/sdl_input_devices.h"
+
+#include <SDL2/SDL.h>
+
+#include "runtime/frame/diagnostics.h"
+#include "runtime/gfx2d/render_state.h"
+#include "runtime/input/input_geometry.h"
+#include "runtime/input/key_codes.h"
+#include "runtime/input/sdl_input_events.h"
+
+namespace qnb {
+namespace {
+
+void window_size(int& width, int& height) {
+    width = 0;
+    height = 0;
+    SDL_Window* window = input_state().window;
+    if (window != nullptr) {
+        SDL_GetWindowSize(window, &width, &height);
+    } else {
+        width = render_state().window_width;
+        height = render_state().window_height;
+    }
+}
+
+void show_arrow_pointer() {
+    static SDL_Cursor* arrow = nullptr;
+    if (arrow == nullptr) arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (arrow != nullptr) SDL_SetCursor(arrow);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// Hidden pointer and relative motion; false when the system refuses relative mode.
+bool take_mouse() {
+    SDL_ShowCursor(SDL_DISABLE);
+    return SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+}
+
+struct IdleSnapshot {
+    IntPoint position{0, 0};
+    int left = 0;
+    int right = 0;
+};
+IdleSnapshot g_idle;
+
+IdleSnapshot idle_mouse() {
+    MouseReading m = poll_mouse();
+    int width, height;
+    window_size(width, height);
+    IdleSnapshot s;
+    s.position = window_to_screen({m.x, m.y}, render_state().orientation, width, height, width, height);
+    s.left = m.buttons[0];
+    s.right = m.buttons[1];
+    return s;
+}
+
+}  // namespace
+
+void start_input(SDL_Window* window, bool exclusive_mouse) {
+    InputState& in = input_state();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+        write_log("No DX_Input\n");
+    }
+    in.window = window;
+    in.has_focus = window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    in.mouse = MouseRecord{x, y, x, y, 0};
+    in.event_x = x;
+    in.event_y = y;
+    in.pending_dx = in.pending_dy = in.pending_wheel = 0;
+    in.key_state.fill(0);
+    in.live_keys.fill(0);
+    in.query_count = 0;
+    in.typed.clear();
+    install_input_watch();
+
+    in.pointer_shown = false;
+    if (exclusive_mouse) {
+        in.mouse_level = 5;
+        if (!take_mouse()) write_log("No DX_Mouse\n");
+    } else {
+        in.pointer_shown = true;
+        in.mouse_level = 6;
+        show_arrow_pointer();
+    }
+
+    for (SDL_Joystick* joystick : in.joysticks) SDL_JoystickClose(joystick);
+    in.joysticks.clear();
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_Joystick* joystick = SDL_JoystickOpen(i)) in.joysticks.push_back(joystick);
+    }
+    in.started = true;
+}
+
+void free_input() {
+    InputState& in = input_state();
+    if (!in.started) return;
+    for (SDL_Joystick* joystick : in.joysticks) SDL_JoystickClose(joystick);
+    in.joysticks.clear();
+    if (!in.pointer_shown) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+    remove_input_watch();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
+    in = InputState{};
+}
+
+void set_input_window(SDL_Window* window) {
+    InputState& in = input_state();
+    in.window = window;
+    in.has_focus = window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void refresh_keyboard() {
+    InputState& in = input_state();
+    if (!in.started) return;
+    // Events that arrived since the last pump reach the live state through the event watch.
+    SDL_PumpEvents();
+    if (in.has_focus) in.key_state = in.live_keys;
+}
+
+MouseReading poll_mouse() {
+    InputState& in = input_state();
+    MouseReading r;
+    if (!in.started) return r;
+    MouseRecord& m = in.mouse;
+    m.prev_x = m.x;
+    m.prev_y = m.y;
+    if (in.pointer_shown) {
+        m.x = in.event_x;
+        m.y = in.event_y;
+    } else {
+        m.x += in.pending_dx;
+        m.y += in.pending_dy;
+    }
+    in.pending_dx = 0;
+    in.pending_dy = 0;
+    int width, height;
+    window_size(width, height);
+    IntPoint clamped = clamp_point({m.x, m.y}, width, height);
+    m.x = clamped.x;
+    m.y = clamped.y;
+    r.wheel_step = in.pending_wheel > 0 ? 1 : (in.pending_wheel < 0 ? -1 : 0);
+    in.pending_wheel = 0;
+    m.wheel += r.wheel_step;
+    r.x = m.x;
+    r.y = m.y;
+    r.dx = m.x - m.prev_x;
+    r.dy = m.y - m.prev_y;
+    r.buttons[0] = (in.button_mask & 1u) ? 1 : 0;
+    r.buttons[1] = (in.button_mask & 2u) ? 1 : 0;
+    r.buttons[2] = (in.button_mask & 4u) ? 1 : 0;
+    return r;
+}
+
+int joystick_count() { return static_cast<int>(input_state().joysticks.size()); }
+
+JoystickReading read_joystick(int index) {
+    JoystickReading r;
+    InputState& in = input_state();
+    if (index < 0 || index >= static_cast<int>(in.joysticks.size())) return r;
+    SDL_Joystick* joystick = in.joysticks[index];
+    SDL_JoystickUpdate();
+    if (!SDL_JoystickGetAttached(joystick)) return r;
+    int axes = SDL_JoystickNumAxes(joystick);
+    for (int a = 0; a < 6 && a < axes; ++a) r.axes[a] = SDL_JoystickGetAxis(joystick, a);
+    if (SDL_JoystickNumHats(joystick) > 0) r.pov = hat_hundredths(SDL_JoystickGetHat(joystick, 0));
+    int buttons = SDL_JoystickNumButtons(joystick);
+    for (int b = 0; b < 32 && b < buttons; ++b) {
+        r.buttons[b] = SDL_JoystickGetButton(joystick, b) ? 0x80 : 0;
+    }
+    return r;
+}
+
+void set_pointer_mode(bool shown) {
+    InputState& in = input_state();
+    if (!in.started) return;
+    bool was_shown = in.pointer_shown;
+    in.mouse_level = shown ? 6 : 5;
+    if (shown) {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (!was_shown && in.window != nullptr) {
+            SDL_WarpMouseInWindow(in.window, in.mouse.x, in.mouse.y);
+            in.event_x = in.mouse.x;
+            in.event_y = in.mouse.y;
+        }
+        show_arrow_pointer();
+    } else {
+        take_mouse();
+    }
+    in.pending_dx = 0;
+    in.pending_dy = 0;
+    in.pointer_shown = shown;
+}
+
+bool pointer_is_shown() { return input_state().pointer_shown; }
+
+void poll_input_devices() {
+    InputState& in = input_state();
+    in.query_count = 0;
+    refresh_keyboard();
+    poll_mouse();
+    for (int i = 0; i < joystick_count(); ++i) read_joystick(i);
+}
+
+bool escape_key_down() {
+    const auto& keys = input_state().key_state;
+    return (keys[kKeyEscape] & 0x80) != 0 || (keys[kKeyQuitAlternate] & 0x80) != 0;
+}
+
+bool alt_f4_down() {
+    const auto& keys = input_state().key_state;
+    return (keys[kKeyLeftAlt] & 0x80) != 0 && (keys[kKeyF4] & 0x80) != 0;
+}
+
+void note_idle_input() { g_idle = idle_mouse(); }
+
+bool idle_input_changed() {
+    for (uint8_t key : input_state().key_state) {
+        if (key & 0x80) return true;
+    }
+    IdleSnapshot now = idle_mouse();
+    if (now.position.x != g_idle.position.x || now.position.y != g_idle.position.y ||
+        now.left != g_idle.left || now.right != g_idle.right) {
+        return true;
+    }
+    for (int i = joystick_count() - 1; i >= 0; --i) {
+        JoystickReading j = read_joystick(i);
+        for (uint8_t button : j.buttons) {
+            if (button & 0x80) return true;
+        }
+        for (int a = 0; a < 3; ++a) {
+            double v = axis_value(j.axes[a]);
+            if (v > 0.1 || v < -0.1) return true;
+        }
+        if (pov_x_from_hat(j.pov) != 0 || pov_y_from_hat(j.pov) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace qnb

@@ -1,0 +1,45 @@
+// The input devices on SDL: start-up and teardown, the keyboard snapshot, the mouse poll,
+// joystick reads, the pointer mode, and the calls the frame loop makes each frame.
+#pragma once
+
+#include "runtime/input/input_state.h"
+
+struct SDL_Window;
+
+namespace qnb {
+
+// Start-up: opens the joysticks present, takes the mouse position, and with exclusive_mouse
+// hides the pointer and reads the mouse in relative motion (else the arrow pointer is shown
+// and the mouse is read in window coordinates).
+void start_input(SDL_Window* window, bool exclusive_mouse);
+// Teardown: joysticks closed, pointer given back, state emptied.
+void free_input();
+// The program's window after it was re-created.
+void set_input_window(SDL_Window* window);
+
+// Copies the live keyboard into the snapshot, only while the program's window has the
+// keyboard focus (otherwise the last snapshot stays).
+void refresh_keyboard();
+// Reads the mouse: position (absolute or accumulated), clamped to the window, wheel step and
+// buttons; the wheel step is added to the record.
+MouseReading poll_mouse();
+// One joystick's state; an index without a device reads all zero (hat centred).
+JoystickReading read_joystick(int index);
+int joystick_count();
+// Shown: shared mouse, arrow pointer at the record's position. Hidden: relative motion.
+void set_pointer_mode(bool shown);
+bool pointer_is_shown();
+
+// The frame's per-frame poll: resets the key-query counter, refreshes the keyboard, polls
+// the mouse and reads each joystick once.
+void poll_input_devices();
+// Quit keys of the frame loop: Escape (or code 129), and left Alt + F4.
+bool escape_key_down();
+bool alt_f4_down();
+
+// The idle step: remember the mouse (position on the screen, first two buttons), then ask
+// whether any key, that mouse state or any joystick has changed or is active.
+void note_idle_input();
+bool idle_input_changed();
+
+}  // namespace qnb
