@@ -1,0 +1,74 @@
+// UDP endpoints over the system socket calls.
+#include "runtime/net/udp_sockets.h"
+
+#include <cerrno>
+#include <netinet/in.h>  // Required for: sockaddr_in, IPPROTO_UDP
+#include <sys/socket.h>  // Required for: socket, bind, setsockopt, sendto
+#include <unistd.h>      // Required for: close
+
+#include "runtime/net/socket_errors.h"
+#include "runtime/net/socket_handle_ops.h"
+#include "runtime/net/socket_io.h"
+#include "runtime/net/socket_table.h"
+
+namespace qnb {
+
+int32_t udp_open_port(int32_t port) {
+    if (net_start_count() <= 0) {
+        set_socket_error(kNetNotInitialised);
+        return -1;
+    }
+    if (!valid_port(port)) {
+        set_socket_error(kNetInvalidArgument);
+        return -1;
+    }
+    int32_t index = find_free_slot();
+    if (index < 0) return -1;
+    int handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (handle < 0) {
+        set_socket_error_from_system(errno);
+        return -1;
+    }
+    SocketSlot& slot = socket_table().slots[index];
+    slot.handle = handle;
+    slot.address = make_ipv4_address(0, uint16_t(port));
+    slot.is_udp = 1;
+    int on = 1;
+    setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (port != 0) {
+        sockaddr_in local;
+        to_system_address(slot.address, local);
+        if (bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            int32_t error = net_code_from_system(errno);
+            socket_close(index);
+            set_socket_error(error);
+            return -1;
+        }
+    }
+    if (setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        // Some systems want the flag as a single byte.
+        char byte_on = 1;
+        setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &byte_on, sizeof byte_on);
+    }
+    set_handle_blocking(handle, false);
+    set_socket_error(kNetSuccess);
+    return index;
+}
+
+int32_t udp_send_to(int32_t slot, const RtString& data, int32_t ip, int32_t port) {
+    SocketSlot* record = open_slot(slot);
+    if (record == nullptr) return -1;
+    if (ip == 0 && port == 0) {
+        set_socket_error(kNetAddressNotAvailable);
+        return -1;
+    }
+    if (!valid_port(port)) {
+        set_socket_error(kNetInvalidArgument);
+        return -1;
+    }
+    SocketAddress target = make_ipv4_address(uint32_t(ip), uint16_t(port));
+    target.family = record->address.family;
+    return send_all(*record, data.c_str(), int64_t(data.length()), &target);
+}
+
+}  // namespace qnb
