@@ -113,11 +113,11 @@ void input_handle_event(const SDL_Event& event) {
         push_utf8_text(event.text.text);
     } else if (event.type == SDL_KEYDOWN) {
         // SDL types no text for these keys; they type control characters.
-        switch (event.key.keysym.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: input_state().typed.push(13); break;
-            case SDLK_BACKSPACE: input_state().typed.push(8); break;
-            case SDLK_TAB: input_state().typed.push(9); break;
+        switch (event.key.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER: input_state().typed.push(13); break;
+            case SDL_SCANCODE_BACKSPACE: input_state().typed.push(8); break;
+            case SDL_SCANCODE_TAB: input_state().typed.push(9); break;
             default: break;
         }
     }
