@@ -1,2 +1,7 @@
 // Files and platform: file channels, name resolution, memory files, pack files, settings files, platform information.
 #pragma once
+
+#include "runtime/files/file_channels.h"   // open_file, read_*/write_*, read_line, seek_file, end_of_file
+#include "runtime/files/file_system.h"     // file_size, file_exists, copy_file, current_directory, match_wildcard
+#include "runtime/files/memory_file.h"     // memory_file_name: a block of memory read as a file
+#include "runtime/files/name_resolution.h" // resolve_name, read_whole_file, set_pack_file
