@@ -3,4 +3,14 @@
 #pragma once
 
 #include "runtime/frame/diagnostics.h"
-#include "runtime/frame/lifecycle.h"
+#include "runtime/frame/display.h"          // OpenGLVoredura, open_display, set_windowed, set_fullscreen, set_screen
+#include "runtime/frame/engine_globals.h"   // ProjectSettings, command-line, title and caption strings
+#include "runtime/frame/event_listeners.h"  // add_event_listener: see every SDL event
+#include "runtime/frame/frame_loop.h"       // present_frame, swap_and_pace
+#include "runtime/frame/gl_state.h"         // reset_gl_state, gl_enable_cached
+#include "runtime/frame/handler_table.h"    // find_handler, call_handler_by_name
+#include "runtime/frame/lifecycle.h"        // end_program, shutdown_engine
+#include "runtime/frame/pause_events.h"     // set_pause, set_auto_pause, set_escape_quits, hibernate
+#include "runtime/frame/program_entry.h"    // ProgramDescription, run_program, engine_main
+#include "runtime/frame/startup.h"          // start_engine
+#include "runtime/frame/timer.h"            // read_timer_ms, get_frame_time, set_frame_rate, sleep_ms

@@ -1,25 +1,93 @@
 // end_program and shutdown_engine.
 #include "runtime/frame/lifecycle.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/core/last_error.h"
 #include "runtime/frame/diagnostics.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/engine_globals.h"
+#include "runtime/frame/handler_table.h"
+#include "runtime/frame/program_path.h"
 
 namespace qnb {
 
 namespace {
 bool g_end_in_progress = false;
+bool g_quit_event_sent = false;
+}  // namespace
+
+bool end_in_progress() { return g_end_in_progress; }
+
+void shutdown_engine() {
+    // 1. Release the runtime's internal lists.
+    // 2. The program's quit handler, once (a missing one is not reported).
+    if (!g_quit_event_sent) {
+        g_quit_event_sent = true;
+        call_handler_by_name("QNB_ON_QUIT");
+    }
+    // 3. Release the services of a started engine, in order.
+    if (display() != nullptr) {
+        // 3.1
+        write_log("Shut down QNB\n");
+        // 3.2 Stop the music and close the player; forget the pending repeat.
+        //    (audio: stop and close the music here)
+        // 3.3 The program's folder is the current directory again.
+        std::string folder = program_folder();
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+            write_log_format("cd failed: %s\n", folder.c_str());
+        }
+        // 3.4 Close the open system objects (processes, file channels kept open).
+        //    (core: external programs' handles here; files: close the file channels here)
+        // 3.5 Close every socket and free the network state.
+        //    (net: close all sockets here)
+        // 3.6 Free the input state and the sound slots; release the sound device.
+        //    (input: free the input state here; audio: release_sound here)
+        // 3.7 The display object with its OpenGL context and window; the 3D scene object.
+        destroy_display();
+        // 3.8 The file-search objects; the window went with the display.
+        //    (files: free the file-search objects here)
+        // 3.9
+        write_log("qnb is shut down\n");
+    }
+    if (SDL_WasInit(0) != 0) SDL_Quit();
 }
 
-void shutdown_engine() {}
-
 void end_program() {
+    // 1. At most once: a second way out (a quit key inside the quit handler) returns.
     if (g_end_in_progress) return;
     g_end_in_progress = true;
+    // 2. Debug builds report where the program ended.
+    if (project_settings().debug_build != 0) {
+        write_log("-End On Line\n");
+        write_log_format("%d\n", int(last_error().code));
+        write_log_format("%d\n", int(last_error().line) - 1);
+        write_log_format("%d\n", int(statement_marker()));
+        //    (diagnostics: the current module identifier here, as "%d\n")
+    }
+    // 3. Release every service.
     shutdown_engine();
-    print_out("exit");
+    // 4. The desktop repaints itself here: nothing to ask for.
+    // 5. Report and end with code 0; exit handlers run.
+    print_out("exit\n");
     std::exit(0);
+}
+
+void end_after_failed_start(const char* reason) {
+    RtString line("Cannot open the window or its OpenGL context: ");
+    line.append(reason ? reason : "unknown reason");
+    line.append("\n");
+    write_log(line);
+    print_err(line);
+    g_end_in_progress = true;
+    // The quit handler is not run: the program never started, and its handler may draw.
+    g_quit_event_sent = true;
+    shutdown_engine();
+    std::exit(1);
 }
 
 }  // namespace qnb

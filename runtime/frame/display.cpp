@@ -1,0 +1,354 @@
+// The main window and its OpenGL context on SDL.
+#include "runtime/frame/display.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <cstring>
+#include <memory>
+
+#include "runtime/frame/diagnostics.h"
+#include "runtime/frame/engine_globals.h"
+#include "runtime/frame/frame_loop.h"
+#include "runtime/frame/gl_entry_points.h"
+#include "runtime/frame/gl_state.h"
+#include "runtime/frame/message_pump.h"
+#include "runtime/frame/software_driver_warning.h"
+#include "runtime/frame/timer.h"
+#include "runtime/gfx2d/render_state.h"
+
+namespace qnb {
+
+namespace {
+
+std::unique_ptr<OpenGLVoredura> g_display;
+bool g_video_started = false;
+int g_desktop_width = 0;
+int g_desktop_height = 0;
+int g_desktop_bits = 0;
+bool g_renderer_read = false;
+std::string g_renderer;
+
+// The 2D layer maps its viewport against the window's size.
+void publish_window_size(const OpenGLVoredura& d) {
+    render_state().window_width = d.width;
+    render_state().window_height = d.height;
+}
+
+void set_context_attributes(int colour_bits, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    int channel = colour_bits >= 24 ? 8 : colour_bits >= 15 ? 5 : 8;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+// One window with a current context (the existing context is reused when there is one);
+// false with both released on failure.
+bool create_window_and_context(OpenGLVoredura& d, int width, int height, int colour_bits,
+                               int samples) {
+    set_context_attributes(colour_bits, samples);
+    d.window = SDL_CreateWindow("Quenbit", 0, 0, width > 0 ? width : 640,
+                                height > 0 ? height : 480,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (d.window == nullptr) return false;
+    if (d.gl_context != nullptr && SDL_GL_MakeCurrent(d.window, d.gl_context) == 0) return true;
+    if (d.gl_context != nullptr) {
+        // The old context does not fit the new window: textures cannot be kept.
+        SDL_GL_DeleteContext(d.gl_context);
+        d.gl_context = nullptr;
+    }
+    d.gl_context = SDL_GL_CreateContext(d.window);
+    if (d.gl_context != nullptr && SDL_GL_MakeCurrent(d.window, d.gl_context) == 0) return true;
+    if (d.gl_context != nullptr) SDL_GL_DeleteContext(d.gl_context);
+    d.gl_context = nullptr;
+    SDL_DestroyWindow(d.window);
+    d.window = nullptr;
+    return false;
+}
+
+void read_desktop_mode() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        g_desktop_width = mode.w;
+        g_desktop_height = mode.h;
+        g_desktop_bits = int(SDL_BITSPERPIXEL(mode.format));
+    }
+}
+
+// A display mode of exactly width x height (and depth bits when nonzero).
+bool find_display_mode(SDL_Window* window, int width, int height, int bits, SDL_DisplayMode& out) {
+    int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0) index = 0;
+    int count = SDL_GetNumDisplayModes(index);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(index, i, &mode) != 0) continue;
+        if (mode.w != width || mode.h != height) continue;
+        if (bits != 0 && int(SDL_BITSPERPIXEL(mode.format)) != bits) continue;
+        out = mode;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+OpenGLVoredura* display() { return g_display.get(); }
+
+OpenGLVoredura& create_display() {
+    if (!g_display) g_display = std::make_unique<OpenGLVoredura>();
+    return *g_display;
+}
+
+void destroy_display() {
+    if (!g_display) return;
+    if (g_display->window != nullptr) close_display(*g_display);
+    if (g_display->gl_context != nullptr) SDL_GL_DeleteContext(g_display->gl_context);
+    g_display.reset();
+}
+
+void reset_window_viewport(OpenGLVoredura& d) {
+    if (d.window == nullptr) return;
+    glViewport(0, 0, d.width, d.height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, d.width, d.height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int height,
+                  int colour_bits, int frame_rate, int multisample_count, int /*fullscreen*/) {
+    // 1. Frame interval from the frame rate.
+    d.frame_interval = frame_interval_for_rate(frame_rate);
+    // 2. The window system, once per process.
+    if (!g_video_started) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        g_video_started = true;
+    }
+    // 3. Keep the program and the sample count.
+    d.instance = instance;
+    d.multisample_count = multisample_count;
+    write_log("WIN32 init video\n");
+    // 4. The desktop size.
+    read_desktop_mode();
+    // 5-9. Window and context (24 depth, 8 stencil bits); a multisampled format is asked with
+    //      the sample count halved until one is found, and none at 0.
+    if (colour_bits == 0) colour_bits = g_desktop_bits;
+    // Opened again: the old window goes, the context stays for the new one.
+    if (d.window != nullptr) close_display(d);
+    int samples = multisample_count > 0 ? multisample_count : 0;
+    for (;;) {
+        if (create_window_and_context(d, width, height, colour_bits, samples)) break;
+        if (samples == 0) return false;
+        samples /= 2;
+    }
+    int window_width = 0;
+    int window_height = 0;
+    SDL_GetWindowSize(d.window, &window_width, &window_height);
+    d.width = width != 0 ? width : window_width;
+    d.height = height != 0 ? height : window_height;
+    d.colour_bits = colour_bits;
+    d.is_fullscreen = 0;
+    publish_window_size(d);
+    // 10. Software driver check: the renderer name is read once per process.
+    if (!g_renderer_read) {
+        const GLubyte* name = glGetString(GL_RENDERER);
+        g_renderer = name ? reinterpret_cast<const char*>(name) : "";
+        g_renderer_read = true;
+    }
+    warn_if_software_driver(g_renderer.c_str(), d.window);
+    // 11. Clear, start the frame schedule, and present once.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    write_log("get accurate timer - 1st call\n");
+    d.next_frame_due = read_timer_ms();
+    write_log("flip - 1st call\n");
+    swap_and_pace(d, nullptr);
+    // 12. Optional entry points by extension.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr) extensions = "";
+    load_gl_entry_points(extensions);
+    // 13. BGRA pixel data.
+    d.bgra_supported = (std::strstr(extensions, "_texture_format_BGRA8888") != nullptr ||
+                        std::strstr(extensions, "GL_EXT_bgra") != nullptr) ? 1 : 0;
+    if (d.bgra_supported) {
+        write_log("BGRA ext supported\n");
+    } else {
+        // The extension list can be long: it is written on its own, not through a buffer.
+        write_log("BGRA ext NOT supported\n");
+        write_log(extensions);
+        write_log("\n");
+    }
+    // 14. Texture size limit.
+    GLint max_texture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture);
+    write_log_format("Texture size limit: %d\n", int(max_texture));
+    // 15. Framebuffer objects.
+    write_log("init fbo\n");
+    //     (gfx2d: load_framebuffer_entry_points here)
+    // 16. Hidden until set_windowed or set_fullscreen shows it.
+    SDL_HideWindow(d.window);
+    // 17. The 2D defaults.
+    write_log("2D VP\n");
+    reset_gl_state(d);
+    write_log("OGRB init [OK]\n");
+    return true;
+}
+
+int set_windowed(OpenGLVoredura& d) {
+    if (d.window == nullptr) return 1;
+    // 1. Leave fullscreen; monitors need a moment to settle on the desktop mode.
+    if (d.is_fullscreen) {
+        SDL_SetWindowFullscreen(d.window, 0);
+        sleep_ms(500);
+    }
+    // 2. A plain window: caption and minimise, no resizing, no maximise.
+    SDL_SetWindowBordered(d.window, SDL_TRUE);
+    SDL_SetWindowResizable(d.window, SDL_FALSE);
+    SDL_SetWindowSize(d.window, d.width, d.height);
+    // 3-4. Centred in the work area of the window's display.
+    int index = SDL_GetWindowDisplayIndex(d.window);
+    SDL_Rect area{0, 0, d.width, d.height};
+    if (index < 0 || SDL_GetDisplayUsableBounds(index, &area) != 0) {
+        area = SDL_Rect{0, 0, g_desktop_width, g_desktop_height};
+    }
+    // The work area's origin is added, so the window lands on its own monitor.
+    SDL_SetWindowPosition(d.window, area.x + (area.w - d.width) / 2,
+                          area.y + (area.h - d.height) / 2);
+    // 5. Show it on top.
+    SDL_ShowWindow(d.window);
+    SDL_RaiseWindow(d.window);
+    // 6. Whole-screen viewport.
+    d.is_fullscreen = 0;
+    publish_window_size(d);
+    reset_window_viewport(d);
+    return 1;
+}
+
+bool set_fullscreen(OpenGLVoredura& d) {
+    if (d.window == nullptr) return false;
+    // 1. A display mode of the current size (with the depth when it differs from the
+    //    desktop's), else of the size alone.
+    SDL_DisplayMode mode{};
+    bool found = false;
+    if (d.colour_bits != 0 && d.colour_bits != g_desktop_bits) {
+        found = find_display_mode(d.window, d.width, d.height, d.colour_bits, mode);
+    }
+    if (!found) found = find_display_mode(d.window, d.width, d.height, 0, mode);
+    // 3. The window keeps its context, so sprites and fonts stay valid.
+    if (found && (SDL_SetWindowDisplayMode(d.window, &mode) != 0 ||
+                  SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN) != 0)) {
+        found = false;
+    }
+    // 2. No such mode: windowed instead.
+    if (!found) {
+        write_log("No Fullscreen Mode available\n");
+        set_windowed(d);
+        return false;
+    }
+    // 4. On top with the focus, the viewport over the whole screen.
+    SDL_ShowWindow(d.window);
+    SDL_RaiseWindow(d.window);
+    d.is_fullscreen = 1;
+    publish_window_size(d);
+    reset_window_viewport(d);
+    return true;
+}
+
+void set_display_mode(OpenGLVoredura& d, int width, int height, int colour_bits,
+                      int fullscreen) {
+    if (width != 0) d.width = width;
+    if (height != 0) d.height = height;
+    if (colour_bits != 0) d.colour_bits = colour_bits;
+    if (fullscreen != 0) set_fullscreen(d);
+    else set_windowed(d);
+}
+
+void set_screen(int width, int height, int fullscreen) {
+    // 1. Remember the choice in the project settings.
+    ProjectSettings& settings = project_settings();
+    settings.screen_width = width;
+    settings.screen_height = height;
+    settings.fullscreen = fullscreen;
+    OpenGLVoredura* d = display();
+    if (d == nullptr) return;
+    // 2. Switch.
+    set_display_mode(*d, width, height, 0, fullscreen);
+    // 3. Apply the mouse mode again to the window.
+    //    (input: set_pointer_mode here)
+    // 4. Hand the window to input and sound (the window is kept, so nothing changes here).
+    //    (audio: set_sound_window here)
+    // 5. Five frames, so the switch has settled before the program draws on.
+    for (int i = 0; i < 5; ++i) present_frame();
+}
+
+void set_screen_size(OpenGLVoredura& d, int width, int height) {
+    d.width = width;
+    d.height = height;
+    publish_window_size(d);
+    reset_window_viewport(d);
+}
+
+int hide_display(OpenGLVoredura& d) {
+    if (d.window != nullptr) {
+        if (d.is_fullscreen) SDL_SetWindowFullscreen(d.window, 0);
+        SDL_HideWindow(d.window);
+    }
+    d.is_fullscreen = 0;
+    pump_messages(&d, nullptr);
+    return 1;
+}
+
+void close_display(OpenGLVoredura& d) {
+    // (gfx2d: free_all_sprites here, while the context is still current)
+    if (d.window != nullptr) {
+        if (d.is_fullscreen) SDL_SetWindowFullscreen(d.window, 0);
+        SDL_GL_MakeCurrent(d.window, nullptr);
+        SDL_DestroyWindow(d.window);
+    }
+    d.is_fullscreen = 0;
+    d.window = nullptr;
+    d.width = 0;
+    d.height = 0;
+}
+
+bool has_extension_word(const char* list, const char* name) {
+    if (list == nullptr || name == nullptr || name[0] == '\0') return false;
+    size_t length = std::strlen(name);
+    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        bool starts = at == list || at[-1] == ' ';
+        bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+bool has_wgl_extension(const char* name) {
+    if (SDL_GL_GetCurrentContext() == nullptr) return false;
+    return has_extension_word(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+void get_desktop_size(double& width, double& height) {
+    width = g_desktop_width;
+    height = g_desktop_height;
+}
+
+void get_desktop_size(int& width, int& height) {
+    width = g_desktop_width;
+    height = g_desktop_height;
+}
+
+int is_fullscreen_mode() {
+    OpenGLVoredura* d = display();
+    return d != nullptr && d->is_fullscreen ? 1 : 0;
+}
+
+}  // namespace qnb

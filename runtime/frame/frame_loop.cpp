@@ -1,0 +1,91 @@
+// present_frame and swap_and_pace.
+#include "runtime/frame/frame_loop.h"
+
+#include <SDL.h>
+
+#include "runtime/frame/diagnostics.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/engine_globals.h"
+#include "runtime/frame/frame_pacing.h"
+#include "runtime/frame/gl_state.h"
+#include "runtime/frame/message_pump.h"
+#include "runtime/frame/pause_events.h"
+#include "runtime/frame/timer.h"
+
+namespace qnb {
+
+namespace {
+
+// The real clock, sleeper and message pump of the waiting loop.
+class WindowPacingClock final : public PacingClock {
+public:
+    WindowPacingClock(OpenGLVoredura& display, HandlerRoutine handler)
+        : display_(display), handler_(handler) {}
+    double now_ms() override { return read_timer_ms(); }
+    void sleep(int ms) override { sleep_ms(ms); }
+    void pump() override { pump_messages(&display_, handler_); }
+
+private:
+    OpenGLVoredura& display_;
+    HandlerRoutine handler_;
+};
+
+}  // namespace
+
+int swap_and_pace(OpenGLVoredura& display, HandlerRoutine handler) {
+    // 1. Finish an offscreen screen still in use, then show the back buffer.
+    //    (gfx2d: end_screen here)
+    if (display.window != nullptr) SDL_GL_SwapWindow(display.window);
+    // 2. Prepare the next back buffer: background picture, or the per-frame clear.
+    //    (gfx2d: background record 0 / clear colour and pending depth clear here)
+    // 3. Wait until the frame is due, pumping messages.
+    WindowPacingClock clock(display, handler);
+    double now = wait_for_frame_due(display.next_frame_due, clock);
+    // 4. Advance the schedule by one interval (at most one skipped when late).
+    display.next_frame_due = next_frame_schedule(display.next_frame_due, display.frame_interval, now);
+    return 1;
+}
+
+void present_frame() {
+    OpenGLVoredura* d = display();
+    // 1. Bring the window to the front when asked (the debugger's breakpoint path).
+    if (activation_requested()) {
+        print_out("activate\n");
+        if (d != nullptr && d->window != nullptr) {
+            SDL_ShowWindow(d->window);
+            SDL_RaiseWindow(d->window);
+        }
+        print_out("ok\n");
+        clear_activation_request();
+    }
+    // 2. Advance the frame clock.
+    FrameClock& clock = frame_clock();
+    clock.previous = clock.current;
+    clock.current = read_timer_ms();
+    // 3. Hold the program while it is paused.
+    while (is_paused()) hibernate();
+    // 4. Reset the key-query counter; poll the input devices and read each once.
+    //    (input: poll here)
+    // 5. Escape (or key 129) ends the program when escape_quits() is on.
+    // 6. Alt+F4 ends the program always.
+    //    (input: quit keys here: set_last_error(0), then end_program())
+    // 7. Leave 3D mode if the 3D scene is in it.
+    // 8. Music-repeat check.
+    //    (audio: music-repeat check here)
+    // 9. Look up the program's message hook once (cached afterwards).
+    HandlerRoutine hook = message_handler();
+    if (d == nullptr) return;  // no display: nothing to pump into or swap
+    // 10. Pump the messages.
+    pump_messages(d, hook);
+    // 11. Show the frame and wait until the next one is due.
+    swap_and_pace(*d, hook);
+    // 12. Leave the OpenGL state ready for 2D drawing.
+    gl_enable_cached(GL_BLEND, false);
+    d->current_alpha = 1.0f;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    reset_gl_state(*d);
+    //    (gfx2d: polygon builder parameter back to 0 here)
+    //    (3D scene: unbind its shader program here)
+}
+
+}  // namespace qnb

@@ -1,0 +1,68 @@
+// Pause and resume, the switches, and the idle step.
+#include "runtime/frame/pause_events.h"
+
+#include "runtime/frame/diagnostics.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/handler_table.h"
+#include "runtime/frame/message_pump.h"
+#include "runtime/frame/timer.h"
+
+namespace qnb {
+
+namespace {
+bool g_paused = false;
+bool g_auto_pause = true;
+bool g_escape_quits = true;
+bool g_activation_requested = false;
+}  // namespace
+
+void set_pause(int flag) {
+    bool wanted = flag != 0;
+    if (wanted == g_paused) return;
+    g_paused = wanted;
+    call_handler_by_name(wanted ? "QNB_ON_PAUSE" : "QNB_ON_RESUME");
+}
+
+bool is_paused() { return g_paused; }
+void set_auto_pause(int flag) { g_auto_pause = flag != 0; }
+bool auto_pause() { return g_auto_pause; }
+void set_escape_quits(int flag) { g_escape_quits = flag != 0; }
+bool escape_quits() { return g_escape_quits; }
+void request_activation() { g_activation_requested = true; }
+bool activation_requested() { return g_activation_requested; }
+void clear_activation_request() { g_activation_requested = false; }
+
+void hibernate() {
+    // 1. Remember the mouse position (clamped to the screen) and its first two buttons.
+    //    (input: read the mouse here once the input devices exist)
+    // 2. Up to 15 passes.
+    for (int pass = 0; pass < 15; ++pass) {
+        // 2.1 Music-repeat check; the message hook; pump the messages.
+        //     (audio: music-repeat check here)
+        pump_messages(display(), message_handler());
+        // 2.2 Paused: hold the program here until resumed or activated.
+        if (g_paused) {
+            print_out("pause loop in showscreen/hibernate\n");
+            while (g_paused && !g_activation_requested) {
+                //     (audio: music-repeat check here)
+                pump_messages(display(), message_handler());
+                sleep_ms(200);
+            }
+            print_out("pause loop ended\n");
+            return;
+        }
+        // 2.3 Poll the input devices; Escape (or key 129) ends the program when it quits.
+        //     (input: poll, and end_program on the quit keys when escape_quits())
+        // 2.4 Any key down: return.
+        //     (input: return when any of the 256 keys is down)
+        // 2.5 The mouse moved or a button changed: return.
+        //     (input: compare with the remembered mouse)
+        // 2.6 A joystick button, axis beyond 0.1 or hat: return (last joystick first).
+        //     (input: joystick activity)
+        // 2.7 A short rest before the next pass.
+        sleep_ms(5);
+    }
+    // 3. Nothing happened in 15 passes.
+}
+
+}  // namespace qnb
