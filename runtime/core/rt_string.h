@@ -61,6 +61,8 @@ public:
     char operator[](uint32_t i) const noexcept { return buffer_[i]; }
     // Sets the length directly after writing `n` bytes into a reserved buffer.
     void set_length(uint32_t n);
+    // Exchanges the two strings' fields without copying text (sorting relies on this).
+    friend void swap(RtString& a, RtString& b) noexcept { a.swap(b); }
 
 private:
     void swap(RtString& other) noexcept;
