@@ -6,3 +6,9 @@
 #include "runtime/gfx2d/image_encoder.h"  // encode_image: PNG, JPEG and BMP writers
 
 #include "runtime/gfx2d/render_state.h"  // alpha mode, alpha test, smoothing, colour key, viewport
+#include "runtime/gfx2d/blending.h"      // set_alpha_mode, set_alpha_test, set_smoothing
+#include "runtime/gfx2d/sprite_draw.h"   // draw_sprite (rotated, rotozoom, stretched, zoomed), draw_frame
+#include "runtime/gfx2d/polygon_draw.h"  // begin_polygon, polygon_vertex, polygon_new_strip, end_polygon
+#include "runtime/gfx2d/primitives.h"    // draw_pixel, draw_line, draw_rect, read_pixel
+#include "runtime/gfx2d/collision.h"     // sprite_collision, frame_collision
+#include "runtime/gfx2d/viewport.h"      // set_viewport, set_orientation, get_viewport

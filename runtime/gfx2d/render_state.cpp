@@ -12,6 +12,15 @@ RenderState& render_state() {
 
 void reset_render_state() { render_state() = RenderState{}; }
 
+void render_state_after_gl_reset() {
+    RenderState& rs = render_state();
+    rs.alpha_level = 1.0f;
+    rs.blending = false;
+    rs.additive = false;
+    rs.alpha_test_threshold = kDefaultAlphaTestThreshold;
+    rs.current_sprite = -1;
+}
+
 AlphaMode alpha_mode_for(double level) {
     // NaN counts as 0: an undefined level must not leave a NaN in the colour.
     if (level == 0.0 || level != level) return {false, false, 1.0f};

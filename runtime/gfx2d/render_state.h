@@ -41,9 +41,10 @@ struct RenderState {
     int32_t window_width = 0;
     int32_t window_height = 0;
 
-    // Offscreen target: the screen index in use (-1 = the window) and the height of its
-    // sprite, which the viewport and read_pixel flip against. Kept by use_screen/end_screen.
+    // Offscreen target: the screen index in use (-1 = the window) and the size of its sprite;
+    // the viewport and read_pixel flip rows against that height. Kept by use_screen/end_screen.
     int32_t screen_index = -1;
+    int32_t screen_width = 0;
     int32_t screen_height = 0;
 };
 
@@ -51,6 +52,9 @@ struct RenderState {
 RenderState& render_state();
 // Puts every field back to its start value (start-up, and tests).
 void reset_render_state();
+// Follows the OpenGL reset of every frame: alpha level 1, blending off, alpha test at its
+// default threshold, no sprite bound. Colour key, smoothing, viewport and orientation stay.
+void render_state_after_gl_reset();
 
 // What set_alpha_mode decides for a level (pure; the OpenGL calls follow from it).
 struct AlphaMode {

@@ -20,6 +20,29 @@ TEST(RenderState, StartValues) {
     EXPECT_EQ(s.screen_index, -1);
 }
 
+TEST(RenderState, AfterGlResetKeepsKeyViewportAndSmoothing) {
+    reset_render_state();
+    RenderState& s = render_state();
+    s.alpha_level = 0.4f;
+    s.blending = true;
+    s.alpha_test_threshold = 0.5f;
+    s.current_sprite = 7;
+    s.colour_key = 0x123456;
+    s.smoothing = false;
+    s.orientation = 2;
+    s.viewport_width = 99;
+    render_state_after_gl_reset();
+    EXPECT_EQ(s.alpha_level, 1.0f);
+    EXPECT_FALSE(s.blending);
+    EXPECT_FLOAT_EQ(s.alpha_test_threshold, 0.05f);
+    EXPECT_EQ(s.current_sprite, -1);
+    EXPECT_EQ(s.colour_key, 0x123456);
+    EXPECT_FALSE(s.smoothing);
+    EXPECT_EQ(s.orientation, 2);
+    EXPECT_EQ(s.viewport_width, 99);
+    reset_render_state();
+}
+
 TEST(RenderState, AlphaModeForEachSign) {
     struct Case { double level; bool blending; bool additive; float out; };
     const Case cases[] = {

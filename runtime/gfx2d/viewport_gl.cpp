@@ -1,0 +1,92 @@
+// Viewport and orientation on OpenGL: the projection carries the quarter turn, the viewport
+// the mapped rectangle.
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+
+#include "runtime/gfx2d/render_state.h"
+#include "runtime/gfx2d/viewport.h"
+#include "runtime/gfx2d/viewport_math.h"
+
+namespace qnb {
+
+void window_size(int32_t* width, int32_t* height) {
+    const RenderState& rs = render_state();
+    if (rs.window_width > 0 && rs.window_height > 0) {
+        *width = rs.window_width;
+        *height = rs.window_height;
+        return;
+    }
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
+    *width = w;
+    *height = h;
+}
+
+namespace {
+
+void load_ortho(int32_t w, int32_t h) {
+    glOrtho(0.0, double(w), double(h), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+}  // namespace
+
+void set_viewport(int32_t x, int32_t y, int32_t w, int32_t h) {
+    RenderState& rs = render_state();
+    if (rs.screen_index >= 0) {
+        if (w <= 0 || h <= 0) {
+            x = y = 0;
+            w = rs.screen_width;
+            h = rs.screen_height;
+        }
+        glViewport(x, rs.screen_height - h - y, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        load_ortho(w, h);
+    } else {
+        int32_t ww = 0, wh = 0;
+        window_size(&ww, &wh);
+        if (w <= 0 || h <= 0) {
+            const WindowRect whole = whole_screen(rs.orientation, ww, wh);
+            x = y = 0;
+            w = whole.width;
+            h = whole.height;
+        }
+        float turn[16];
+        orientation_matrix(rs.orientation, turn);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(turn);
+        const WindowRect r = map_viewport(rs.orientation, x, y, w, h, ww, wh);
+        glViewport(r.x, wh - r.height - r.y, r.width, r.height);
+        load_ortho(w, h);
+    }
+    rs.viewport_x = x;
+    rs.viewport_y = y;
+    rs.viewport_width = w;
+    rs.viewport_height = h;
+}
+
+void set_orientation(int32_t n) {
+    render_state().orientation = clamp_orientation(n);
+    set_viewport(0, 0, 0, 0);
+}
+
+void get_viewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+    const RenderState& rs = render_state();
+    x = rs.viewport_x;
+    y = rs.viewport_y;
+    width = rs.viewport_width;
+    height = rs.viewport_height;
+}
+
+void get_viewport(double& x, double& y, double& width, double& height) {
+    int32_t ix, iy, iw, ih;
+    get_viewport(ix, iy, iw, ih);
+    x = ix;
+    y = iy;
+    width = iw;
+    height = ih;
+}
+
+}  // namespace qnb
