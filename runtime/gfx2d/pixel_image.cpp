@@ -6,7 +6,7 @@
 namespace qnb {
 
 bool PixelImage::resize(int32_t w, int32_t h) {
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+    if (!acceptable_size(w, h)) {
         clear();
         return false;
     }

@@ -20,9 +20,14 @@ struct PixelImage {
     // Largest side accepted from any source; larger sizes are treated as corrupt so a forged
     // header cannot ask for gigabytes.
     static constexpr int32_t kMaxSide = 32767;
+    // Largest pixel count accepted (256 MB of RGBA), for the same reason.
+    static constexpr int64_t kMaxPixels = int64_t(1) << 26;
+    static bool acceptable_size(int64_t w, int64_t h) {
+        return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+    }
 
     // Sizes the buffer for w x h pixels (contents unspecified), reusing the allocation when it
-    // is large enough. False (and the image cleared) for sizes below 1, above kMaxSide, or
+    // is large enough. False (and the image cleared) for sizes that are not acceptable_size, or
     // when memory runs out.
     bool resize(int32_t w, int32_t h);
     // Frees the pixels; sizes 0, alpha_from_file true.

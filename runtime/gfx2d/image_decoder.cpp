@@ -1,0 +1,93 @@
+// Choosing the decoder by content, the colour key and edge bleeding.
+#include "runtime/gfx2d/image_decoder.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace qnb {
+
+namespace {
+
+// Reads a whole disk file; refuses directories and unreadable names.
+bool read_file_bytes(const RtString& path, std::vector<uint8_t>& out) {
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    uint8_t chunk[65536];
+    bool ok = true;
+    for (;;) {
+        size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        out.insert(out.end(), chunk, chunk + n);
+        if (n < sizeof chunk) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+bool decode_image_bytes(const uint8_t* data, size_t size, PixelImage& image, int32_t colour_key,
+                        const char* name) {
+    if (decode_bmp(data, size, image, colour_key)) return true;
+    if (decode_png(data, size, image, colour_key, name)) return true;
+    return decode_jpeg(data, size, image);
+}
+
+bool decode_image(const RtString& path, PixelImage& image, int32_t colour_key) {
+    std::vector<uint8_t> bytes;
+    if (!read_file_bytes(path, bytes)) {
+        image.clear();
+        return false;
+    }
+    return decode_image_bytes(bytes.data(), bytes.size(), image, colour_key, path.c_str());
+}
+
+void apply_colour_key(PixelImage& image, int32_t colour_key) {
+    const size_t count = size_t(image.width) * size_t(image.height);
+    uint8_t* p = image.pixels.data();
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        int32_t colour = int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16;
+        if (colour_key != -1 && colour == colour_key) {
+            std::memset(p, 0, 4);
+        } else {
+            p[3] = 255;
+        }
+    }
+}
+
+void bleed_edges(PixelImage& image) {
+    const int32_t w = image.width;
+    const int32_t h = image.height;
+    if (w <= 0 || h <= 0) return;
+    // Averages are taken from the unchanged neighbours: those counted are opaque, and opaque
+    // pixels are never rewritten, so working in place gives the same result.
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            uint8_t* p = image.at(x, y);
+            if (p[3] != 0) continue;
+            uint32_t sum[3] = {0, 0, 0};
+            uint32_t count = 0;
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    if (dx == 0 && dy == 0) continue;
+                    int32_t nx = x + dx;
+                    int32_t ny = y + dy;
+                    // Only neighbours strictly inside the image count.
+                    if (nx <= 0 || ny <= 0 || nx >= w - 1 || ny >= h - 1) continue;
+                    const uint8_t* q = image.at(nx, ny);
+                    if (q[3] == 0) continue;
+                    sum[0] += q[0];
+                    sum[1] += q[1];
+                    sum[2] += q[2];
+                    ++count;
+                }
+            }
+            for (int c = 0; c < 3; ++c) p[c] = count ? uint8_t(sum[c] / count) : 0;
+        }
+    }
+}
+
+}  // namespace qnb

@@ -1,0 +1,114 @@
+// The JPEG decoder through libjpeg's 6b interface, reading from memory (so memory files and
+// pack members load like disk files). The library's default error exit ends the process; here
+// it jumps back and the decode fails.
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <memory>
+#include <new>
+
+#include <jpeglib.h>
+
+#include "runtime/frame/diagnostics.h"
+#include "runtime/gfx2d/image_decoder.h"
+
+namespace qnb {
+
+namespace {
+
+struct JpegErrorJump {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+[[noreturn]] void jpeg_fail(j_common_ptr info) {
+    longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
+}
+
+// Corrupt-data warnings would go to standard error; a damaged picture still shows what it can.
+void jpeg_quiet(j_common_ptr, int) {}
+
+// State touched after setjmp lives on the heap so that it is still valid after a jump.
+struct JpegDecode {
+    std::vector<uint8_t> scanlines;
+};
+
+}  // namespace
+
+bool decode_jpeg(const uint8_t* data, size_t size, PixelImage& image) {
+    image.clear();
+    if (!data || size == 0) return false;
+    auto state = std::make_unique<JpegDecode>();
+    jpeg_decompress_struct info{};
+    JpegErrorJump error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpeg_fail;
+    error.manager.emit_message = jpeg_quiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        image.clear();
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (!PixelImage::acceptable_size(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&info);
+
+    const int components = info.output_components;
+    if (components != 1 && components != 3 && components != 4) {
+        write_log_format("JPEG: Channels: %d not supported!\n", components);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const int32_t width = int32_t(info.output_width);
+    const int32_t height = int32_t(info.output_height);
+    const size_t row_bytes = size_t(width) * size_t(components);
+    bool ok = image.resize(width, height);
+    if (ok) {
+        try {
+            state->scanlines.resize(row_bytes * size_t(height));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        jpeg_destroy_decompress(&info);
+        image.clear();
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = state->scanlines.data() + size_t(info.output_scanline) * row_bytes;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* src = state->scanlines.data() + size_t(y) * row_bytes;
+        uint8_t* out = image.row(y);
+        for (int32_t x = 0; x < width; ++x, out += 4, src += components) {
+            if (components == 1) {
+                out[0] = out[1] = out[2] = src[0];
+                out[3] = 255;
+            } else if (components == 3) {
+                out[0] = src[0];
+                out[1] = src[1];
+                out[2] = src[2];
+                out[3] = 255;
+            } else {
+                out[0] = src[0];
+                out[1] = src[1];
+                out[2] = src[2];
+                out[3] = src[3];
+            }
+        }
+    }
+    image.alpha_from_file = components == 4;
+    return true;
+}
+
+}  // namespace qnb

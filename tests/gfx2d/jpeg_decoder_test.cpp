@@ -1,0 +1,108 @@
+// The JPEG decoder: grey, colour and progressive pictures, and files that are not JPEG at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "image_fixtures.h"
+#include "runtime/gfx2d/image_decoder.h"
+
+namespace qnb {
+namespace {
+
+using fixtures::make_jpeg;
+
+// Flat areas survive JPEG almost exactly; 3 levels cover rounding in the colour transform.
+constexpr int kTolerance = 3;
+
+void expect_near_rgb(const PixelImage& image, int x, int y, int r, int g, int b, const char* name) {
+    const uint8_t* p = image.at(x, y);
+    EXPECT_NEAR(p[0], r, kTolerance) << name << " at " << x << "," << y;
+    EXPECT_NEAR(p[1], g, kTolerance) << name << " at " << x << "," << y;
+    EXPECT_NEAR(p[2], b, kTolerance) << name << " at " << x << "," << y;
+    EXPECT_EQ(p[3], 255) << name;
+}
+
+TEST(JpegDecoder, GreyColourAndProgressivePicturesDecode) {
+    // 16 x 16: left half one colour, right half another, on 8 x 8 block borders.
+    const int w = 16, h = 16;
+    std::vector<uint8_t> colour(size_t(w * h * 3)), grey(size_t(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool left = x < 8;
+            uint8_t* p = &colour[size_t((y * w + x) * 3)];
+            p[0] = left ? 200 : 20;
+            p[1] = left ? 40 : 180;
+            p[2] = left ? 60 : 90;
+            grey[size_t(y * w + x)] = left ? 30 : 220;
+        }
+    }
+    struct Case { const char* name; std::vector<uint8_t> file; bool is_grey; };
+    for (const Case& c : {Case{"colour", make_jpeg(w, h, 3, colour, false), false},
+                          Case{"progressive", make_jpeg(w, h, 3, colour, true), false},
+                          Case{"grey", make_jpeg(w, h, 1, grey, false), true}}) {
+        PixelImage image;
+        ASSERT_TRUE(decode_jpeg(c.file.data(), c.file.size(), image)) << c.name;
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        EXPECT_FALSE(image.alpha_from_file);
+        if (c.is_grey) {
+            expect_near_rgb(image, 2, 2, 30, 30, 30, c.name);
+            expect_near_rgb(image, 13, 13, 220, 220, 220, c.name);
+        } else {
+            expect_near_rgb(image, 2, 2, 200, 40, 60, c.name);
+            expect_near_rgb(image, 13, 13, 20, 180, 90, c.name);
+        }
+        // Chosen by content through the general entry point too.
+        PixelImage again;
+        EXPECT_TRUE(decode_image_bytes(c.file.data(), c.file.size(), again, -1, "x")) << c.name;
+    }
+}
+
+TEST(JpegDecoder, NonJpegAndDamagedDataFailWithoutEndingTheProcess) {
+    std::vector<uint8_t> colour(8 * 8 * 3, 100);
+    std::vector<uint8_t> good = make_jpeg(8, 8, 3, colour, false);
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"start marker only", {0xFF, 0xD8}},
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
+    };
+    // Frame header with height 0, and one with 0 components: both are library errors.
+    for (size_t i = 0; i + 9 < good.size(); ++i) {
+        if (good[i] == 0xFF && good[i + 1] == 0xC0) {
+            std::vector<uint8_t> no_height = good;
+            no_height[i + 5] = 0;
+            no_height[i + 6] = 0;
+            files.emplace_back("height 0", no_height);
+            std::vector<uint8_t> no_components = good;
+            no_components[i + 9] = 0;
+            files.emplace_back("0 components", no_components);
+            break;
+        }
+    }
+    ASSERT_EQ(files.size(), 6u);
+    for (const auto& [name, file] : files) {
+        PixelImage image;
+        EXPECT_FALSE(decode_jpeg(file.data(), file.size(), image)) << name;
+        EXPECT_TRUE(image.empty()) << name;
+    }
+}
+
+TEST(JpegDecoder, ATruncatedScanStillGivesAWholePicture) {
+    // Missing entropy data is filled by the library; what matters is a complete, in-bounds image.
+    std::vector<uint8_t> colour(64 * 64 * 3);
+    for (size_t i = 0; i < colour.size(); ++i) colour[i] = uint8_t(i * 7);
+    std::vector<uint8_t> good = make_jpeg(64, 64, 3, colour, false);
+    std::vector<uint8_t> cut(good.begin(), good.begin() + ptrdiff_t(good.size() * 2 / 3));
+    PixelImage image;
+    if (decode_jpeg(cut.data(), cut.size(), image)) {
+        EXPECT_EQ(image.width, 64);
+        EXPECT_EQ(image.height, 64);
+        EXPECT_EQ(image.pixels.size(), size_t(64 * 64 * 4));
+    } else {
+        EXPECT_TRUE(image.empty());
+    }
+}
+
+}  // namespace
+}  // namespace qnb
