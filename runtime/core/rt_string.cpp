@@ -1,6 +1,7 @@
 // RtString representation, growth, construction, appending, conversion and comparison.
 #include "runtime/core/rt_string.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -108,15 +109,19 @@ void RtString::reserve(uint32_t n, bool keep) {
     if (n == 0 || uint64_t(capacity_) >= uint64_t(n) + 1) return;
     uint64_t wanted = ((uint64_t(n) + 1) & ~uint64_t(15)) + 16;
     if (wanted > UINT32_MAX) throw std::bad_alloc();
-    char* fresh = static_cast<char*>(std::malloc(size_t(wanted)));
-    if (fresh == nullptr) throw std::bad_alloc();
+    char* fresh;
     if (keep && length_ != 0) {
-        std::memcpy(fresh, buffer_, length_);
+        // realloc keeps the exact capacity rule but lets the allocator grow large blocks in
+        // place (page remapping), so appending byte by byte stays linear in practice.
+        fresh = static_cast<char*>(std::realloc(buffer_, size_t(wanted)));
+        if (fresh == nullptr) throw std::bad_alloc();
         fresh[length_] = 0;
     } else {
-        std::memset(fresh, 0, wanted < 4 ? size_t(wanted) : 4);
+        fresh = static_cast<char*>(std::malloc(size_t(wanted)));
+        if (fresh == nullptr) throw std::bad_alloc();
+        std::memset(fresh, 0, 4);
+        if (owns_buffer()) std::free(buffer_);
     }
-    if (owns_buffer()) std::free(buffer_);
     buffer_ = fresh;
     capacity_ = uint32_t(wanted);
 }
@@ -198,8 +203,11 @@ RtString& RtString::append_char(char c) {
 RtString number_to_text(double value) {
     RtString text;
     text.reserve(63, false);
-    // %.10g is the gcvt conversion at 10 significant digits: %g style, trailing zeros dropped.
-    std::snprintf(text.data(), text.capacity(), "%.10g", value);
+    // The gcvt conversion at 10 significant digits is printf's "%.10g": %g style, trailing
+    // zeros dropped. to_chars in general format with that precision gives the same text.
+    auto done = std::to_chars(text.data(), text.data() + text.capacity() - 1, value,
+                              std::chars_format::general, 10);
+    *done.ptr = 0;
     text.recount();
     if (text.view() == ".0") {
         text = "0";

@@ -1,0 +1,91 @@
+// String benchmarks: find_text against std::string_view::find and memmem on a 1 MiB text
+// (match at the end), number_to_text against snprintf("%.10g"), and append_char.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/rt_string.h"
+#include "runtime/core/text_search.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double best_seconds(int repeats, F&& run) {
+    double best = 1e30;
+    for (int r = 0; r < repeats; ++r) {
+        auto t0 = Clock::now();
+        run();
+        double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+volatile long long g_sink = 0;
+
+}  // namespace
+
+int main() {
+    using namespace qnb;
+    // A text of letters with a needle-shaped tail: only the end matches.
+    const size_t kSize = 1u << 20;
+    std::mt19937 rng(1);
+    std::string text(kSize, ' ');
+    for (char& c : text) c = char('a' + rng() % 26);
+
+    std::printf("find_text on a 1 MiB text, match at the end (best of 20 runs, ms per search)\n");
+    std::printf("%8s %12s %12s %12s\n", "needle", "find_text", "sv::find", "memmem");
+    for (size_t n : {4, 16, 64}) {
+        // Letters like the text's, ending in a byte the text lacks, so only the tail matches.
+        std::string needle(n, 'x');
+        for (size_t i = 0; i + 1 < n; ++i) needle[i] = char('a' + rng() % 26);
+        needle[n - 1] = 'Z';
+        std::string hay = text;
+        hay.replace(kSize - n, n, needle);
+        RtString rt_hay(hay), rt_needle(needle);
+        std::string_view sv(hay);
+        double ours = best_seconds(20, [&] { g_sink = g_sink + find_text(rt_hay, rt_needle, 0); });
+        double stdv = best_seconds(20, [&] { g_sink = g_sink + static_cast<long long>(sv.find(needle)); });
+        double mm = best_seconds(20, [&] {
+            g_sink = g_sink + (static_cast<const char*>(memmem(hay.data(), hay.size(), needle.data(), n)) - hay.data());
+        });
+        if (find_text(rt_hay, rt_needle, 0) != int32_t(kSize - n)) std::printf("wrong position!\n");
+        std::printf("%8zu %12.3f %12.3f %12.3f\n", n, ours * 1e3, stdv * 1e3, mm * 1e3);
+    }
+
+    std::printf("\nnumber_to_text vs snprintf(\"%%.10g\"), 1,000,000 varied doubles (best of 5, ms)\n");
+    std::vector<double> values(1000000);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> expo(-12, 14);
+    for (double& v : values) v = mant(rng) * std::pow(10.0, expo(rng));
+    double ours = best_seconds(5, [&] {
+        for (double v : values) g_sink = g_sink + number_to_text(v).length();
+    });
+    double plain = best_seconds(5, [&] {
+        char buffer[64];
+        for (double v : values) g_sink = g_sink + std::snprintf(buffer, sizeof buffer, "%.10g", v);
+    });
+    std::printf("%14s %10.1f\n%14s %10.1f\n", "number_to_text", ours * 1e3, "snprintf", plain * 1e3);
+
+    std::printf("\nappend_char 1,000,000 times onto an empty string (best of 5, ms)\n");
+    double append = best_seconds(5, [&] {
+        RtString s;
+        for (int i = 0; i < 1000000; ++i) s.append_char(char('a' + i % 26));
+        g_sink = g_sink + s.length();
+    });
+    double std_append = best_seconds(5, [&] {
+        std::string s;
+        for (int i = 0; i < 1000000; ++i) s.push_back(char('a' + i % 26));
+        g_sink = g_sink + static_cast<long long>(s.size());
+    });
+    std::printf("%14s %10.1f\n%14s %10.1f   (std::string, doubling growth, for scale)\n", "append_char",
+                append * 1e3, "push_back", std_append * 1e3);
+    return 0;
+}
