@@ -1,0 +1,55 @@
+// Addresses as integers and text, name resolution of local names, and this machine's list.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "runtime/net/net.h"
+
+namespace qnb {
+namespace {
+
+TEST(HostResolution, AddressesPrintMostSignificantByteFirst) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0x01020304, "1.2.3.4"}, {0x7F000001, "127.0.0.1"}, {0, "0.0.0.0"},
+        {-1, "255.255.255.255"}, {int32_t(0xC0A80A01u), "192.168.10.1"},
+    };
+    for (const auto& [ip, text] : cases) EXPECT_EQ(ipv4_to_text(ip), text);
+}
+
+TEST(HostResolution, LocalNamesAndNumbersResolve) {
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"127.0.0.1", 0x7F000001u}, {"localhost", 0x7F000001u}, {"10.1.2.3", 0x0A010203u},
+        {"255.255.255.255", 0xFFFFFFFFu},
+    };
+    for (const auto& [name, ip] : cases) {
+        uint32_t found = 0;
+        EXPECT_TRUE(resolve_host_ipv4(name, found)) << name;
+        EXPECT_EQ(found, ip) << name;
+        EXPECT_EQ(uint32_t(resolve_ipv4(name)), ip) << name;
+    }
+}
+
+TEST(HostResolution, EmptyNameIsThisMachine) {
+    std::string list = local_ipv4_list().str();
+    std::string first = list.substr(0, list.find('|'));
+    int32_t ip = resolve_ipv4("");
+    ASSERT_NE(ip, -1);
+    EXPECT_EQ(ipv4_to_text(ip).str(), first.empty() ? "127.0.0.1" : first);
+}
+
+TEST(HostResolution, LocalListHasLoopbackLastAndNoTrailingBar) {
+    std::string list = local_ipv4_list().str();
+    ASSERT_FALSE(list.empty());
+    EXPECT_NE(list.back(), '|');
+    std::vector<std::string> entries;
+    std::stringstream in(list);
+    for (std::string entry; std::getline(in, entry, '|');) entries.push_back(entry);
+    const std::regex dotted(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})");
+    for (const std::string& entry : entries) EXPECT_TRUE(std::regex_match(entry, dotted)) << entry;
+    EXPECT_EQ(entries.back(), "127.0.0.1");
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "127.0.0.1"), 1);
+}
+
+}  // namespace
+}  // namespace qnb
