@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/core/last_error.h"
+#include "runtime/frame/lifecycle.h"
+
 namespace qnb {
 
 RtString log_file_path() {
@@ -76,6 +79,15 @@ void print_out(const char* text) {
 void print_err(const char* text) {
     std::fprintf(stderr, "%s", text ? text : "");
     std::fflush(stderr);
+}
+
+void assert_value(int32_t value) {
+    if (value != 0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "Assertion: Value = %d\n", int(value));
+    debug_print(text);
+    set_last_error(kErrAssertion);
+    end_program();
 }
 
 }  // namespace qnb

@@ -2,6 +2,8 @@
 // debugger), standard output and error, assertions and the statement-level debug hook.
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/core/rt_string.h"
 
 namespace qnb {
@@ -25,5 +27,9 @@ void print_out(const char* text);
 inline void print_out(const RtString& text) { print_out(text.c_str()); }
 void print_err(const char* text);
 inline void print_err(const RtString& text) { print_err(text.c_str()); }
+
+// The program's assertion: 0 sends "Assertion: Value = 0\n" to the debug output, sets last
+// error 21 and ends the program; any other value does nothing.
+void assert_value(int32_t value);
 
 }  // namespace qnb

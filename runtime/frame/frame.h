@@ -2,7 +2,8 @@
 // external programs.
 #pragma once
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/frame/debug_hook.h"       // line_hook, debugger_break, enter_routine, leave_routine
+#include "runtime/frame/diagnostics.h"      // write_log, debug_print, print_out, print_err, assert_value
 #include "runtime/frame/display.h"          // OpenGLVoredura, open_display, set_windowed, set_fullscreen, set_screen
 #include "runtime/frame/engine_globals.h"   // ProjectSettings, command-line, title and caption strings
 #include "runtime/frame/event_listeners.h"  // add_event_listener: see every SDL event
