@@ -1,0 +1,51 @@
+// hello_window: the smallest program on the runtime. It opens a 640 x 480 window and draws
+// frames at 60 per second until Escape is pressed or the window is closed.
+//
+// Build and run:
+//   cmake --build build --target example_hello_window
+//   build/examples/example_hello_window
+//
+// A program describes itself (settings, title, event handlers, main routine) and hands that
+// to run_program, which starts the engine, runs the main routine and ends the process.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "runtime/quenbit.h"
+
+namespace {
+
+// Called by the runtime when the window loses the focus (program not a debug build).
+void on_pause() { qnb::print_out("paused\n"); }
+// Called once when the program ends, whichever way it ends.
+void on_quit() { qnb::print_out("bye\n"); }
+
+const qnb::HandlerEntry kHandlers[] = {
+    {on_pause, "QNB_ON_PAUSE"},
+    {on_quit, "QNB_ON_QUIT"},
+    {nullptr, nullptr},
+};
+
+int main_routine() {
+    for (;;) {
+        // Draw: a background that slowly changes colour. present_frame shows it, keeps the
+        // frame rate, handles the window and ends the program on Escape.
+        double seconds = qnb::read_timer_ms() / 1000.0;
+        glClearColor(0.1f, 0.2f + 0.2f * float(std::sin(seconds)), 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        qnb::present_frame();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qnb::ProgramDescription program;
+    program.settings.screen_width = 640;
+    program.settings.screen_height = 480;
+    program.settings.frame_rate = 60;
+    program.title = "Hello window";
+    program.handlers = kHandlers;
+    program.main_routine = main_routine;
+    return qnb::run_program(argc, argv, program);
+}

@@ -1,0 +1,237 @@
+// The window and its OpenGL context under a real X server: fullscreen and back keeps
+// textures, a missing fullscreen mode falls back to a window, the window is not resizable,
+// the 2D defaults match the switch cache, the software-driver warning is given once, and
+// focus changes pause and resume through the message pump.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_test_env.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/engine_globals.h"
+#include "runtime/frame/event_listeners.h"
+#include "runtime/frame/frame_loop.h"
+#include "runtime/frame/gl_state.h"
+#include "runtime/frame/handler_table.h"
+#include "runtime/frame/message_pump.h"
+#include "runtime/frame/pause_events.h"
+
+namespace qnb {
+namespace {
+
+using testing_frame::read_file;
+
+class DisplayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testing_frame::use_private_tmpdir();
+        OpenGLVoredura& d = create_display();
+        ASSERT_TRUE(open_display(d, nullptr, 320, 240, 0, 60, 0, 0)) << SDL_GetError();
+        set_windowed(d);
+    }
+    void TearDown() override { destroy_display(); }
+    OpenGLVoredura& d() { return *display(); }
+    std::string log() const { return read_file(folder_ + "/ErrorLog.txt"); }
+
+    std::string folder_;
+};
+
+// A 2 x 2 texture with four distinct colours.
+const unsigned char kTexels[16] = {255, 0,   0,   255, 0,   255, 0,   255,
+                                   0,   0,   255, 255, 255, 255, 255, 255};
+
+GLuint make_texture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, kTexels);
+    return texture;
+}
+
+std::vector<unsigned char> texture_pixels(GLuint texture) {
+    std::vector<unsigned char> pixels(16, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST_F(DisplayWindow, FullscreenAndBackKeepsTexturesValid) {
+    GLuint texture = make_texture();
+    int desktop_width = 0;
+    int desktop_height = 0;
+    get_desktop_size(desktop_width, desktop_height);
+    ASSERT_GT(desktop_width, 0);
+
+    set_display_mode(d(), desktop_width, desktop_height, 0, 1);
+    ASSERT_EQ(is_fullscreen_mode(), 1) << log();
+    EXPECT_EQ(d().width, desktop_width);
+    present_frame();
+    EXPECT_TRUE(glIsTexture(texture));
+
+    set_display_mode(d(), 320, 240, 0, 0);
+    EXPECT_EQ(is_fullscreen_mode(), 0);
+    present_frame();
+    ASSERT_TRUE(glIsTexture(texture));
+    std::vector<unsigned char> pixels = texture_pixels(texture);
+    EXPECT_EQ(pixels, std::vector<unsigned char>(kTexels, kTexels + 16));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(DisplayWindow, MissingFullscreenModeFallsBackToAWindow) {
+    EXPECT_FALSE(set_fullscreen(d()));  // 320 x 240 is no mode of the virtual screen
+    EXPECT_EQ(is_fullscreen_mode(), 0);
+    EXPECT_NE(log().find("No Fullscreen Mode available\n"), std::string::npos);
+    EXPECT_EQ(SDL_GetWindowFlags(d().window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(d().window) & SDL_WINDOW_SHOWN, 0u);
+}
+
+TEST_F(DisplayWindow, WindowedModeIsCentredAndNotResizable) {
+    set_display_mode(d(), 400, 300, 0, 0);
+    Uint32 flags = SDL_GetWindowFlags(d().window);
+    EXPECT_EQ(flags & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_SHOWN, 0u);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(d().window, &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+    SDL_Rect area{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &area), 0);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(d().window, &x, &y);
+    EXPECT_NEAR(x, area.x + (area.w - 400) / 2, 1);
+    EXPECT_NEAR(y, area.y + (area.h - 300) / 2, 1);
+}
+
+TEST_F(DisplayWindow, ResetStateMatchesTheSwitchCache) {
+    // Change switches behind the cache's back, then reset.
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    reset_gl_state(d());
+    const GLenum caps[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_ALPHA_TEST, GL_FOG, GL_LINE_SMOOTH,
+                           GL_STENCIL_TEST, GL_LIGHTING, GL_DITHER, GL_BLEND, GL_TEXTURE_2D};
+    for (GLenum cap : caps) {
+        int32_t cached = gl_cached_state(cap);
+        ASSERT_NE(cached, GlSwitchCache::kUnknown) << cap;
+        EXPECT_EQ(glIsEnabled(cap) ? 1 : 0, cached) << cap;
+    }
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    GLfloat reference = 0;
+    glGetFloatv(GL_ALPHA_TEST_REF, &reference);
+    EXPECT_FLOAT_EQ(reference, 0.05f);
+    // The cache now spares OpenGL the calls that change nothing, and passes real changes.
+    gl_enable_cached(GL_BLEND, true);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    gl_enable_cached(GL_BLEND, false);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(DisplayWindow, SoftwareDriverWarningIsLoggedOncePerRun) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    close_display(d());
+    ASSERT_TRUE(open_display(d(), nullptr, 320, 240, 0, 60, 0, 0));
+    std::string text = log();
+    const std::string line = "*** OpenGL Software Emulation - update driver!\n";
+    size_t first = text.find(line);
+    bool software = std::string(renderer).find("llvmpipe") != std::string::npos ||
+                    std::string(renderer).find("softpipe") != std::string::npos;
+    if (!software) GTEST_SKIP() << "hardware renderer: " << renderer;
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find(line, first + 1), std::string::npos);  // not again for the new window
+}
+
+std::vector<std::string> g_events;
+void on_pause() { g_events.push_back("pause"); }
+void on_resume() { g_events.push_back("resume"); }
+int g_hook_calls = 0;
+int g_listened = 0;
+void hook() { ++g_hook_calls; }
+void listener(const SDL_Event&) { ++g_listened; }
+const HandlerEntry kHandlers[] = {{on_pause, "QNB_ON_PAUSE"},
+                                  {on_resume, "QNB_ON_RESUME"},
+                                  {hook, "QNB_WIN32_MSG"},
+                                  {nullptr, nullptr}};
+
+void push_focus(OpenGLVoredura& d, Uint8 which) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(d.window);
+    event.window.event = which;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST_F(DisplayWindow, FocusChangesPauseAndResumeUnlessDebugBuild) {
+    struct Case {
+        int debug_build;
+        int auto_pause;
+        std::vector<std::string> events;
+        const char* paused_caption;
+    };
+    const Case cases[] = {
+        {0, 1, {"pause", "resume"}, "game <pause>"},
+        {1, 1, {}, "game"},   // debug builds keep running without the focus
+        {0, 0, {}, "game"},   // auto-pause off
+    };
+    set_handler_table(kHandlers);
+    caption_string() = "game";
+    for (const Case& c : cases) {
+        g_events.clear();
+        project_settings().debug_build = c.debug_build;
+        set_auto_pause(c.auto_pause);
+        SDL_SetWindowTitle(d().window, "game");
+        pump_messages(&d(), nullptr);
+
+        push_focus(d(), SDL_WINDOWEVENT_FOCUS_LOST);
+        pump_messages(&d(), message_handler());
+        EXPECT_EQ(is_paused(), c.events.size() == 2) << c.debug_build << c.auto_pause;
+        EXPECT_STREQ(SDL_GetWindowTitle(d().window), c.paused_caption);
+
+        push_focus(d(), SDL_WINDOWEVENT_FOCUS_GAINED);
+        pump_messages(&d(), message_handler());
+        EXPECT_FALSE(is_paused());
+        EXPECT_STREQ(SDL_GetWindowTitle(d().window), "game");
+        EXPECT_EQ(g_events, c.events) << c.debug_build << c.auto_pause;
+    }
+    set_auto_pause(1);
+    set_handler_table(nullptr);
+}
+
+TEST_F(DisplayWindow, PausedFrameWaitsUntilTheFocusReturns) {
+    set_handler_table(kHandlers);
+    project_settings().debug_build = 0;
+    g_events.clear();
+    set_pause(1);
+    push_focus(d(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    present_frame();  // holds in the idle step until the focus event resumes the program
+    EXPECT_FALSE(is_paused());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pause", "resume"}));
+    set_handler_table(nullptr);
+}
+
+TEST_F(DisplayWindow, HookAndListenersSeeEveryPumpedEvent) {
+    set_handler_table(kHandlers);
+    add_event_listener(listener);
+    pump_messages(&d(), nullptr);
+    g_hook_calls = 0;
+    g_listened = 0;
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    present_frame();
+    EXPECT_GE(g_listened, 3);
+    EXPECT_EQ(g_hook_calls, g_listened);  // the hook ran once before each event was taken
+    remove_event_listener(listener);
+    set_handler_table(nullptr);
+}
+
+}  // namespace
+}  // namespace qnb
