@@ -12,6 +12,8 @@
 #include <unistd.h>      // Required for: write, close, unlink
 #include <vector>
 
+#include "runtime/files/file_system.h"  // Required for: system_path
+#include "runtime/files/memory_file.h"  // Required for: is_memory_file_name
 #include "runtime/net/http_reply_scanner.h"
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
@@ -27,8 +29,6 @@ constexpr size_t kReceiveChunk = 1023;
 // Longest single wait for data before checking the idle limit again.
 constexpr int kDataWaitMs = 5;
 constexpr size_t kFileBufferSize = 256 * 1024;
-
-bool is_memory_file_name(std::string_view name) { return name.substr(0, 6) == "mem://"; }
 
 // The target file of a download. The body goes to a temporary file beside it, which replaces
 // the target only when the download is complete, so a failure never leaves half a file where
@@ -193,9 +193,9 @@ bool download(const RtString& host, const RtString& path, int32_t port, int32_t 
 
 int32_t http_get_to_file(const RtString& host, const RtString& path, int32_t port,
                          const RtString& file_name, int32_t timeout_ms) {
-    if (is_memory_file_name(file_name.view())) return 0;
-    std::string name(file_name.view());
-    std::replace(name.begin(), name.end(), '\\', '/');
+    // Memory files are read-only: refused before any traffic.
+    if (is_memory_file_name(file_name)) return 0;
+    std::string name = system_path(file_name).str();
     if (name.empty() || name.find('\0') != std::string::npos) return 0;
     PendingFile file;
     if (!file.create(name)) return 0;
