@@ -8,11 +8,14 @@
 #include <cstdlib>
 
 #include "runtime/core/last_error.h"
+#include "runtime/files/file_channels.h"
+#include "runtime/files/name_resolution.h"
 #include "runtime/frame/diagnostics.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/program_path.h"
+#include "runtime/net/socket_table.h"
 
 namespace qnb {
 
@@ -42,15 +45,16 @@ void shutdown_engine() {
             write_log_format("cd failed: %s\n", folder.c_str());
         }
         // 3.4 Close the open system objects (processes, file channels kept open).
-        //    (core: external programs' handles here; files: close the file channels here)
+        //    (core: external programs' handles here)
+        close_all_files();
         // 3.5 Close every socket and free the network state.
-        //    (net: close all sockets here)
+        close_all_sockets();
         // 3.6 Free the input state and the sound slots; release the sound device.
         //    (input: free the input state here; audio: release_sound here)
         // 3.7 The display object with its OpenGL context and window; the 3D scene object.
         destroy_display();
         // 3.8 The file-search objects; the window went with the display.
-        //    (files: free the file-search objects here)
+        stop_file_search();
         // 3.9
         write_log("qnb is shut down\n");
     }
