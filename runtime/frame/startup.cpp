@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include "runtime/files/name_resolution.h"
 #include "runtime/frame/diagnostics.h"
 #include "runtime/frame/engine_globals.h"
 #include "runtime/frame/frame_loop.h"
@@ -67,7 +68,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     }
     write_log_format("exepath=curdir= %s\n", folder.c_str());
     // 16. The two file-search objects with the program's path.
-    //    (files: create the file-search objects here)
+    start_file_search();
     // 17. The frame clock starts now.
     FrameClock& clock = frame_clock();
     clock.current = clock.previous = clock.start = read_timer_ms();
