@@ -46,9 +46,12 @@ void draw_quad_fan(const Quad& quad) {
 
 namespace {
 
-void begin_sprite_draw(int32_t id) {
+// Binds the sprite and sets its filters; false for an empty slot, which draws nothing. (Its
+// texture name 0 is no picture: a stretched draw of it would fill the area with plain colour.)
+bool begin_sprite_draw(int32_t id) {
     bind_sprite(id);
     apply_texture_filters();
+    return !sprite(id).is_free();
 }
 
 // The two plain forms pass whole-pixel corners straight to the driver.
@@ -64,7 +67,7 @@ void draw_immediate_quad(const Quad& quad) {
 }  // namespace
 
 void draw_sprite(int32_t id, int32_t x, int32_t y) {
-    begin_sprite_draw(id);
+    if (!begin_sprite_draw(id)) return;
     draw_immediate_quad(sprite_quad(sprite(id), x, y));
 }
 
@@ -73,7 +76,7 @@ void draw_sprite_rotated(int32_t id, int32_t x, int32_t y, double angle) {
 }
 
 void draw_sprite_rotozoom(int32_t id, int32_t x, int32_t y, double angle, double zoom) {
-    begin_sprite_draw(id);
+    if (!begin_sprite_draw(id)) return;
     const SpriteSlot& slot = sprite(id);
     int32_t cx = 0, cy = 0;
     sprite_rotozoom_centre(slot, x, y, &cx, &cy);
@@ -86,7 +89,7 @@ void draw_sprite_rotozoom(int32_t id, int32_t x, int32_t y, double angle, double
 }
 
 void draw_sprite_stretched(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
-    begin_sprite_draw(id);
+    if (!begin_sprite_draw(id)) return;
     draw_quad_fan(sprite_stretched_quad(sprite(id), x, y, width, height));
 }
 
@@ -96,19 +99,19 @@ void draw_sprite_zoomed(int32_t id, int32_t x, int32_t y, double zoom_x, double 
 }
 
 void draw_frame(int32_t id, int32_t frame, int32_t x, int32_t y) {
-    begin_sprite_draw(id);
+    if (!begin_sprite_draw(id)) return;
     Quad quad;
     if (frame_quad(sprite(id), frame, x, y, &quad)) draw_immediate_quad(quad);
 }
 
 void draw_frame_rotozoom(int32_t id, int32_t frame, int32_t x, int32_t y, double angle, double zoom) {
-    begin_sprite_draw(id);
+    if (!begin_sprite_draw(id)) return;
     Quad quad;
     if (frame_rotozoom_quad(sprite(id), frame, x, y, angle, zoom, &quad)) draw_quad_fan(quad);
 }
 
 void draw_frame_stretched(int32_t id, int32_t frame, int32_t x, int32_t y, int32_t width, int32_t height) {
-    begin_sprite_draw(id);
+    if (!begin_sprite_draw(id)) return;
     Quad quad;
     if (frame_stretched_quad(sprite(id), frame, x, y, width, height, &quad)) draw_quad_fan(quad);
 }
