@@ -11,6 +11,10 @@
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/timer.h"
+#include "runtime/audio/music_player.h"
+#include "runtime/core/last_error.h"
+#include "runtime/frame/lifecycle.h"
+#include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
@@ -65,13 +69,13 @@ void present_frame() {
     // 3. Hold the program while it is paused.
     while (is_paused()) hibernate();
     // 4. Reset the key-query counter; poll the input devices and read each once.
-    //    (input: poll here)
+    poll_input_devices();
     // 5. Escape (or key 129) ends the program when escape_quits() is on.
     // 6. Alt+F4 ends the program always.
-    //    (input: quit keys here: set_last_error(0), then end_program())
+    if ((escape_quits() && escape_key_down()) || alt_f4_down()) { set_last_error(0); end_program(); }
     // 7. Leave 3D mode if the 3D scene is in it.
     // 8. Music-repeat check.
-    //    (audio: music-repeat check here)
+    music_repeat_step();
     // 9. Look up the program's message hook once (cached afterwards).
     HandlerRoutine hook = message_handler();
     if (d == nullptr) return;  // no display: nothing to pump into or swap

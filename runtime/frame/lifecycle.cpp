@@ -16,6 +16,9 @@
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/program_path.h"
 #include "runtime/net/socket_table.h"
+#include "runtime/audio/music_player.h"
+#include "runtime/audio/sound_effects.h"
+#include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
@@ -38,7 +41,7 @@ void shutdown_engine() {
         // 3.1
         write_log("Shut down QNB\n");
         // 3.2 Stop the music and close the player; forget the pending repeat.
-        //    (audio: stop and close the music here)
+        stop_music();
         // 3.3 The program's folder is the current directory again.
         std::string folder = program_folder();
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
@@ -50,7 +53,8 @@ void shutdown_engine() {
         // 3.5 Close every socket and free the network state.
         close_all_sockets();
         // 3.6 Free the input state and the sound slots; release the sound device.
-        //    (input: free the input state here; audio: release_sound here)
+        free_input();
+        release_sound();
         // 3.7 The display object with its OpenGL context and window; the 3D scene object.
         destroy_display();
         // 3.8 The file-search objects; the window went with the display.

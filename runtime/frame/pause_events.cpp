@@ -6,6 +6,9 @@
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/timer.h"
+#include "runtime/audio/music_player.h"
+#include "runtime/frame/lifecycle.h"
+#include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
@@ -34,17 +37,17 @@ void clear_activation_request() { g_activation_requested = false; }
 
 void hibernate() {
     // 1. Remember the mouse position (clamped to the screen) and its first two buttons.
-    //    (input: read the mouse here once the input devices exist)
+    note_idle_input();
     // 2. Up to 15 passes.
     for (int pass = 0; pass < 15; ++pass) {
         // 2.1 Music-repeat check; the message hook; pump the messages.
-        //     (audio: music-repeat check here)
+        music_repeat_step();
         pump_messages(display(), message_handler());
         // 2.2 Paused: hold the program here until resumed or activated.
         if (g_paused) {
             print_out("pause loop in showscreen/hibernate\n");
             while (g_paused && !g_activation_requested) {
-                //     (audio: music-repeat check here)
+                music_repeat_step();
                 pump_messages(display(), message_handler());
                 sleep_ms(200);
             }
@@ -52,13 +55,14 @@ void hibernate() {
             return;
         }
         // 2.3 Poll the input devices; Escape (or key 129) ends the program when it quits.
-        //     (input: poll, and end_program on the quit keys when escape_quits())
+        poll_input_devices();
+        if (g_escape_quits && escape_key_down()) end_program();
         // 2.4 Any key down: return.
-        //     (input: return when any of the 256 keys is down)
+        if (any_key_down()) return;
         // 2.5 The mouse moved or a button changed: return.
-        //     (input: compare with the remembered mouse)
+        if (idle_mouse_changed()) return;
         // 2.6 A joystick button, axis beyond 0.1 or hat: return (last joystick first).
-        //     (input: joystick activity)
+        if (joystick_active()) return;
         // 2.7 A short rest before the next pass.
         sleep_ms(5);
     }

@@ -12,6 +12,8 @@
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/program_path.h"
 #include "runtime/frame/timer.h"
+#include "runtime/audio/sound_effects.h"
+#include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
@@ -53,10 +55,11 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     else set_windowed(d);
     // 12. Start the input devices (exclusive_mouse != 0 takes the pointer).
     write_log("Create DXin\n");
-    //    (input: start_input here)
+    start_input(d.window, settings.exclusive_mouse != 0);
     // 13. Font slot 0 current; the input state gets the window.
     write_log("reptr\n");
-    //    (gfx2d: current font slot 0 here; input: the main window here)
+    //    (gfx2d: current font slot 0 here)
+    set_input_window(d.window);
     // 14. The program's folder, with forward slashes and no trailing slash.
     write_log("getexe\n");
     std::string folder = program_folder();
@@ -90,11 +93,12 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     // 23. A show command of 0 hides the window.
     if (show_command == 0) hide_display(d);
     // 24. The mouse mode: shared with the arrow shown, or exclusive and hidden.
-    //    (input: set_pointer_mode here)
+    set_pointer_mode(settings.exclusive_mouse == 0);
     // 25. Bind the program's library declarations ("Delay load DLLs" when there are any).
     //    (core: bind_declarations here)
     // 26. The sound state with its 4096 slots; start the sound device for the window.
-    //    (audio: create the sound state, start_sound and set_sound_window here)
+    start_sound(d.window);
+    set_sound_window(d.window);
     // 27. Done.
     write_log("Init Finalized\n");
     return true;

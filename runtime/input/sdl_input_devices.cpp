@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "runtime/frame/diagnostics.h"
+#include "runtime/frame/event_listeners.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/input/input_geometry.h"
 #include "runtime/input/key_codes.h"
@@ -74,6 +75,7 @@ void start_input(SDL_Window* window, bool exclusive_mouse) {
     in.query_count = 0;
     in.typed.clear();
     install_input_watch();
+    add_event_listener(input_handle_event);
 
     in.pointer_shown = false;
     if (exclusive_mouse) {
@@ -103,6 +105,7 @@ void free_input() {
         SDL_ShowCursor(SDL_ENABLE);
     }
     remove_input_watch();
+    remove_event_listener(input_handle_event);
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
     in = InputState{};
 }
@@ -217,15 +220,20 @@ bool alt_f4_down() {
 
 void note_idle_input() { g_idle = idle_mouse(); }
 
-bool idle_input_changed() {
+bool any_key_down() {
     for (uint8_t key : input_state().key_state) {
         if (key & 0x80) return true;
     }
+    return false;
+}
+
+bool idle_mouse_changed() {
     IdleSnapshot now = idle_mouse();
-    if (now.position.x != g_idle.position.x || now.position.y != g_idle.position.y ||
-        now.left != g_idle.left || now.right != g_idle.right) {
-        return true;
-    }
+    return now.position.x != g_idle.position.x || now.position.y != g_idle.position.y ||
+           now.left != g_idle.left || now.right != g_idle.right;
+}
+
+bool joystick_active() {
     for (int i = joystick_count() - 1; i >= 0; --i) {
         JoystickReading j = read_joystick(i);
         for (uint8_t button : j.buttons) {
@@ -239,5 +247,7 @@ bool idle_input_changed() {
     }
     return false;
 }
+
+bool idle_input_changed() { return any_key_down() || idle_mouse_changed() || joystick_active(); }
 
 }  // namespace qnb

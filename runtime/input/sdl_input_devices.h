@@ -40,6 +40,11 @@ bool alt_f4_down();
 // The idle step: remember the mouse (position on the screen, first two buttons), then ask
 // whether any key, that mouse state or any joystick has changed or is active.
 void note_idle_input();
-bool idle_input_changed();
+bool any_key_down();
+bool idle_mouse_changed();
+// A joystick button down, one of the first three axes beyond 0.1 of full scale, or the hat
+// pointing anywhere.
+bool joystick_active();
+bool idle_input_changed();  // any of the three above
 
 }  // namespace qnb
