@@ -7,3 +7,4 @@
 #include "runtime/files/name_resolution.h" // resolve_name, read_whole_file, set_pack_file
 #include "runtime/files/ini_store.h"       // ini_open, ini_get, ini_put: settings by section and key
 #include "runtime/files/line_store.h"      // line_read, line_write: a text file as 256 numbered lines
+#include "runtime/files/platform_info.h"   // platform_info by key, get_environment, set_environment

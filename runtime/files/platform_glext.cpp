@@ -1,0 +1,22 @@
+// The "GLEXT:" question, asked of the GL library and, with a context, of SDL's loader.
+#include "runtime/files/platform_glext.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+namespace qnb {
+
+bool gl_entry_point_available(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    // Functions the library exports are there whether or not a window exists.
+    if (void* library = ::dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD); library != nullptr) {
+        void* symbol = ::dlsym(library, name);
+        ::dlclose(library);
+        if (symbol != nullptr) return true;
+    }
+    // Extension functions need the driver behind a current context.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GL_GetCurrentContext() == nullptr) return false;
+    return SDL_GL_GetProcAddress(name) != nullptr;
+}
+
+}  // namespace qnb

@@ -1,0 +1,196 @@
+// Platform information: the key table, the language codes, the system answers from prepared
+// folders, and the environment commands.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "files_test_support.h"
+#include "runtime/files/language_table.h"
+#include "runtime/files/platform_info.h"
+#include "runtime/files/platform_queries.h"
+
+namespace qnb {
+namespace {
+
+using testing_files::ScratchDir;
+using testing_files::write_file;
+
+TEST(PlatformInfo, LocaleNamesMapToTheTableCodes) {
+    struct Case {
+        const char* locale;
+        const char* code;
+    } cases[] = {
+        {"en_US.UTF-8", "uk"},  // English (United States) is "uk" in this table
+        {"en_GB.UTF-8", "en"},  {"en_AU", "en"},         {"en_IN", "us"},  // not in the table
+        {"uk_UA.UTF-8", "uk"},  {"de_DE.UTF-8", "de"},   {"de_AT@euro", "de"},
+        {"ja_JP.UTF-8", "jp"},  {"zh_TW.UTF-8", "ch"},   {"zh_CN.GB2312", "ch"},
+        {"zh_HK", "zh"},        {"zh", "ch"},            {"es_ES.UTF-8", "es"},
+        {"es_PR", "es"},        {"pt_BR", "pt"},         {"sr_RS", "sr"},
+        {"sr_RS@latin", "sr"},  {"hr_HR", "hr"},         {"bs_BA", "us"},
+        {"id_ID", "in"},        {"bn_IN", "be"},         {"kn_IN", "ka"},
+        {"kok_IN", "kn"},       {"mr_IN", "ma"},         {"fr_CA.UTF-8", "fr"},
+        {"nb_NO", "no"},        {"nn_NO", "no"},         {"ar_QA", "ar"},
+        {"C", "us"},            {"POSIX", "us"},         {"", "us"},
+        {"xx_YY", "us"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_STREQ(language_code(language_id_for_locale(c.locale)), c.code);
+    }
+    // The identifiers themselves for a few rows.
+    EXPECT_EQ(language_id_for_locale("en_US"), 0x0409);
+    EXPECT_EQ(language_id_for_locale("es_PR"), 0x500A);
+    EXPECT_EQ(language_id_for_locale("ar_QA"), 0x4001);
+    EXPECT_EQ(language_id_for_locale("sr_RS@latin"), 0x081A);
+}
+
+TEST(PlatformInfo, LocaleKeyFollowsTheEnvironment) {
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::setenv("LANG", "en_GB.UTF-8", 1);
+    EXPECT_EQ(platform_info("LOCALE"), "en");
+    ::setenv("LC_MESSAGES", "en_US.UTF-8", 1);
+    EXPECT_EQ(platform_info("locale"), "uk");
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(platform_info("Locale"), "jp");
+}
+
+TEST(PlatformInfo, FixedKeysAndUnknownKeys) {
+    EXPECT_EQ(platform_info(""), "LINUX");
+    EXPECT_EQ(platform_info("device"), "DESKTOP");
+    EXPECT_EQ(platform_info("FOO"), "NO_DATA");
+    EXPECT_EQ(platform_info("GLEXT:qnbNoSuchEntryPoint"), "0");
+    EXPECT_EQ(platform_info("GLEXT:"), "0");
+}
+
+TEST(PlatformInfo, TimeKeysIgnoreCaseAndKeepTheirFormat) {
+    const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    // The two calls may straddle a second; one of three tries will not.
+    bool same = false;
+    for (int attempt = 0; attempt < 3 && !same; ++attempt) same = platform_info("time") == platform_info("TIME");
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(std::regex_match(platform_info("TIME").str(), stamp));
+    EXPECT_TRUE(std::regex_match(platform_info("utctime").str(), stamp));
+    EXPECT_EQ(time_text(1341479494, true), "2012-07-05 09:11:34");
+    EXPECT_EQ(time_text(0, true), "1970-01-01 00:00:00");
+}
+
+TEST(PlatformInfo, MachineIdentifier) {
+    EXPECT_EQ(machine_id_text(false, 0), "1EC5B019");  // the fixed fallback value, bytes reversed
+    EXPECT_EQ(machine_id_text(true, 0x194AD2F3), "00000000");
+    EXPECT_EQ(machine_id_text(true, 0x194AD2F2), "01000000");
+
+    ScratchDir dir;
+    write_file(dir / "machine-id", "0000000100000002000000040000000f\n");
+    uint32_t value = 0;
+    ASSERT_TRUE(machine_id_value(dir / "machine-id", &value));
+    EXPECT_EQ(value, 0x1u ^ 0x2u ^ 0x4u ^ 0xFu);
+    write_file(dir / "bad", "not hex at all!\n");
+    EXPECT_FALSE(machine_id_value(dir / "bad", &value));
+    EXPECT_FALSE(machine_id_value(dir / "missing", &value));
+
+    RtString id = platform_info("ID");
+    EXPECT_TRUE(std::regex_match(id.str(), std::regex("[0-9A-F]{8}")));
+    EXPECT_EQ(platform_info("id"), id);
+}
+
+TEST(PlatformInfo, BatteryFromPowerSupplyFolders) {
+    ScratchDir dir;
+    auto supply = [&](const std::string& name, const std::string& type, const std::string& capacity) {
+        std::filesystem::create_directories(dir / name);
+        write_file(dir / (name + "/type"), type + "\n");
+        if (!capacity.empty()) write_file(dir / (name + "/capacity"), capacity + "\n");
+    };
+    EXPECT_EQ(battery_percent(dir / "missing"), 100);
+    supply("AC", "Mains", "");
+    EXPECT_EQ(battery_percent(dir.path()), 100);  // no battery
+    supply("BAT0", "Battery", "");
+    EXPECT_EQ(battery_percent(dir.path()), 100);  // charge unknown
+    supply("BAT1", "Battery", "57");
+    EXPECT_EQ(battery_percent(dir.path()), 57);
+    supply("BAT2", "Battery", "104");  // some firmware reports above 100
+    EXPECT_EQ(battery_percent(dir.path()), 57);
+    std::filesystem::remove_all(dir / "BAT1");
+    EXPECT_EQ(battery_percent(dir.path()), 100);
+
+    RtString battery = platform_info("BATTERY");
+    EXPECT_TRUE(std::regex_match(battery.str(), std::regex("[0-9]{1,3}")));
+    EXPECT_LE(std::stoi(battery.str()), 100);
+}
+
+TEST(PlatformInfo, UserFolders) {
+    ScratchDir dir;
+    std::string home = dir / "home";
+    std::filesystem::create_directories(home + "/.config");
+    EXPECT_EQ(documents_folder(home, ""), home + "/Documents");
+    write_file(home + "/.config/user-dirs.dirs", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desk\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers/\"\n");
+    EXPECT_EQ(documents_folder(home, ""), home + "/Papers");
+    std::filesystem::create_directories(dir / "cfg");
+    write_file(dir / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
+    EXPECT_EQ(documents_folder(home, dir / "cfg"), "/srv/docs");
+    EXPECT_EQ(documents_folder("", ""), "");
+    EXPECT_EQ(data_home_folder(home, ""), home + "/.local/share");
+    EXPECT_EQ(data_home_folder(home, "/data"), "/data");
+    EXPECT_EQ(data_home_folder("", ""), "");
+
+    // APPDATA creates its folder once; asking again names the same folder.
+    ::setenv("XDG_DATA_HOME", (dir / "data/nested").c_str(), 1);
+    RtString first = platform_info("APPDATA");
+    EXPECT_EQ(first.str(), dir / "data/nested/Quenbit");
+    EXPECT_TRUE(std::filesystem::is_directory(first.str()));
+    RtString second = platform_info("appdata");
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(std::filesystem::is_empty(first.str()));
+    ::unsetenv("XDG_DATA_HOME");
+
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    EXPECT_EQ(platform_info("DOCUMENTS"), "/srv/docs");
+}
+
+TEST(PlatformInfo, TempKey) {
+    ::setenv("TEMP", "/var/tmp/mine", 1);
+    EXPECT_EQ(platform_info("temp"), "/var/tmp/mine");
+    ::unsetenv("TEMP");
+    ::setenv("TMPDIR", "/scratch/", 1);
+    EXPECT_EQ(platform_info("TEMP"), "/scratch");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(platform_info("TEMP"), "/tmp");
+}
+
+const char* test_compiled() { return QNB_BUILD_STAMP; }
+const char* test_host_id() { return "0A1B2C3D"; }
+const char* test_version() { return "001.002"; }
+
+TEST(PlatformInfo, ProgramSuppliedTexts) {
+    EXPECT_EQ(platform_info("COMPILED"), "NO_DATA");  // nothing registered yet
+    register_program_info(test_compiled, test_host_id, test_version);
+    EXPECT_TRUE(std::regex_match(platform_info("compiled").str(),
+                                 std::regex("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
+                                            "[0-9]{4}-[0-9]{2}:[0-9]{2}:[0-9]{2}")));
+    EXPECT_EQ(platform_info("HostID"), "0A1B2C3D");
+    EXPECT_EQ(platform_info("VERSION"), "001.002");
+    register_program_info(nullptr, nullptr, nullptr);
+    EXPECT_EQ(platform_info("VERSION"), "NO_DATA");
+}
+
+TEST(PlatformInfo, Environment) {
+    EXPECT_EQ(get_environment("QNB_SURELY_UNSET_VARIABLE"), "");
+    set_environment("QNB_TEST_VARIABLE", "a value=with equals");
+    EXPECT_EQ(get_environment("QNB_TEST_VARIABLE"), "a value=with equals");
+    std::string all = get_environment("").str();
+    EXPECT_NE(all.find("QNB_TEST_VARIABLE=a value=with equals\n"), std::string::npos);
+    EXPECT_EQ(all.back(), '\n');
+    set_environment("QNB_TEST_VARIABLE", "");
+    EXPECT_EQ(get_environment("QNB_TEST_VARIABLE"), "");
+    EXPECT_EQ(get_environment("").str().find("QNB_TEST_VARIABLE="), std::string::npos);
+    set_environment("BAD=NAME", "x");  // ignored
+    EXPECT_EQ(get_environment("BAD"), "");
+}
+
+}  // namespace
+}  // namespace qnb
