@@ -15,3 +15,4 @@
 #include "runtime/frame/program_entry.h"    // ProgramDescription, run_program, engine_main
 #include "runtime/frame/startup.h"          // start_engine
 #include "runtime/frame/timer.h"            // read_timer_ms, get_frame_time, set_frame_rate, sleep_ms
+#include "runtime/frame/waiting_commands.h" // wait_for_key, wait_for_mouse_click

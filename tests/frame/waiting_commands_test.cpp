@@ -1,0 +1,46 @@
+// wait_for_key under a real X server: it returns once a character is typed and leaves the
+// typed-character queue empty.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "frame_test_env.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/event_listeners.h"
+#include "runtime/frame/waiting_commands.h"
+#include "runtime/input/input_commands.h"
+#include "runtime/input/sdl_input_events.h"
+
+namespace qnb {
+namespace {
+
+TEST(WaitingCommands, WithoutAWindowTheyReturnAtOnce) {
+    ASSERT_EQ(display(), nullptr);
+    wait_for_key();
+    wait_for_mouse_click();
+}
+
+TEST(WaitingCommands, WaitForKeyReturnsOnATypedCharacterAndEmptiesTheQueue) {
+    testing_frame::use_private_tmpdir();
+    OpenGLVoredura& d = create_display();
+    ASSERT_TRUE(open_display(d, nullptr, 160, 120, 0, 60, 0, 0)) << SDL_GetError();
+    set_windowed(d);
+    add_event_listener(input_handle_event);  // typed text reaches the queue through the pump
+
+    push_typed('x');  // typed before the wait: dropped, not taken as the key
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(d.window);
+    std::strcpy(event.text.text, "ab");
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    wait_for_key();
+    EXPECT_EQ(pop_typed(), 0);
+
+    remove_event_listener(input_handle_event);
+    destroy_display();
+}
+
+}  // namespace
+}  // namespace qnb
