@@ -5,6 +5,9 @@
 #include "runtime/gfx2d/sprite_store.h"  // SpriteStore: the 65,536 sprite slots
 #include "runtime/gfx2d/image_decoder.h"  // decode_image: BMP, PNG and JPEG readers, colour key
 #include "runtime/gfx2d/image_encoder.h"  // encode_image: PNG, JPEG and BMP writers
+#include "runtime/gfx2d/sprite_commands.h"  // load_sprite, load_animation, set_colour_key, sprite sizes
+#include "runtime/gfx2d/texture_gl.h"  // create_texture, upload_sprite, free_sprite
+#include "runtime/gfx2d/background.h"  // load_background, set_background_colour
 
 #include "runtime/gfx2d/render_state.h"  // alpha mode, alpha test, smoothing, colour key, viewport
 #include "runtime/gfx2d/blending.h"      // set_alpha_mode, set_alpha_test, set_smoothing

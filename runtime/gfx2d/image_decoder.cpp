@@ -1,33 +1,11 @@
 // Choosing the decoder by content, the colour key and edge bleeding.
 #include "runtime/gfx2d/image_decoder.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "runtime/files/name_resolution.h"
+
 namespace qnb {
-
-namespace {
-
-// Reads a whole disk file; refuses directories and unreadable names.
-bool read_file_bytes(const RtString& path, std::vector<uint8_t>& out) {
-    out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    uint8_t chunk[65536];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        out.insert(out.end(), chunk, chunk + n);
-        if (n < sizeof chunk) {
-            ok = !std::ferror(file);
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
-}
-
-}  // namespace
 
 bool decode_image_bytes(const uint8_t* data, size_t size, PixelImage& image, int32_t colour_key,
                         const char* name) {
@@ -38,7 +16,7 @@ bool decode_image_bytes(const uint8_t* data, size_t size, PixelImage& image, int
 
 bool decode_image(const RtString& path, PixelImage& image, int32_t colour_key) {
     std::vector<uint8_t> bytes;
-    if (!read_file_bytes(path, bytes)) {
+    if (!read_whole_file(path, bytes)) {
         image.clear();
         return false;
     }

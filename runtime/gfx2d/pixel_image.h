@@ -17,9 +17,10 @@ struct PixelImage {
     // width * height * 4 bytes: R, G, B, A per pixel, rows top to bottom.
     std::vector<uint8_t> pixels;
 
-    // Largest side accepted from any source; larger sizes are treated as corrupt so a forged
-    // header cannot ask for gigabytes.
-    static constexpr int32_t kMaxSide = 32767;
+    // Largest side accepted from any source: the largest texture side a sprite slot can record
+    // (16-bit sizes). Larger sizes are treated as corrupt, so a forged header cannot ask for
+    // gigabytes.
+    static constexpr int32_t kMaxSide = 16384;
     // Largest pixel count accepted (256 MB of RGBA), for the same reason.
     static constexpr int64_t kMaxPixels = int64_t(1) << 26;
     static bool acceptable_size(int64_t w, int64_t h) {

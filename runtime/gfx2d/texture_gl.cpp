@@ -1,0 +1,124 @@
+// Texture creation and the sprite slots' OpenGL side.
+#include "runtime/gfx2d/texture_gl.h"
+
+#include <GL/gl.h>
+
+#include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/render_state.h"
+#include "runtime/gfx2d/sprite_draw.h"
+#include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/texture_build.h"
+
+namespace qnb {
+
+namespace {
+
+void set_unpack_state() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
+void upload_level(GLint level, const TextureBuffer& b) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 b.texels.data());
+}
+
+}  // namespace
+
+int32_t max_texture_size() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return int32_t(size);
+}
+
+bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, int32_t h,
+                    uint32_t& texture, uint32_t* mip_texture, bool normal_map, bool nearest) {
+    TextureBuffer buffer;
+    if (!build_texture_buffer(image, x, y, w, h, max_texture_size(), buffer)) return false;
+    set_unpack_state();
+    GLuint name = texture;
+    if (name != 0) {
+        glDeleteTextures(1, &name);
+    } else {
+        glGenTextures(1, &name);
+        if (name == 0) return false;
+    }
+    texture = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    if (normal_map) make_normal_map(buffer);
+    upload_level(0, buffer);
+
+    if (mip_texture != nullptr) {
+        set_unpack_state();
+        GLuint mip = 0;
+        glGenTextures(1, &mip);
+        *mip_texture = mip;
+        if (mip != 0) {
+            glBindTexture(GL_TEXTURE_2D, mip);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            make_square(buffer);
+            GLint level = 0;
+            upload_level(level, buffer);
+            while (buffer.width > 1 || buffer.height > 1) {
+                buffer = next_mip_level(buffer);
+                upload_level(++level, buffer);
+            }
+        }
+    }
+    return true;
+}
+
+void free_sprite(int32_t id) {
+    if (!SpriteStore::valid_id(id)) return;
+    SpriteStore& store = sprite_store();
+    store.drop_collision_mask(id);
+    SpriteSlot& slot = store.slot(id);
+    if (slot.texture != 0 || slot.mip_texture != 0) {
+        bind_sprite(-1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (slot.texture != 0) glDeleteTextures(1, &slot.texture);
+        if (slot.mip_texture != 0) glDeleteTextures(1, &slot.mip_texture);
+    }
+    store.reset_slot(id);
+}
+
+bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
+    free_sprite(id);
+    if (!SpriteStore::valid_id(id) || image.empty()) return false;
+    SpriteSlot& slot = sprite_store().slot(id);
+    const bool font = id >= kFontSpriteBase;
+    uint32_t texture = 0;
+    uint32_t mip = 0;
+    const bool ok = create_texture(image, 0, 0, image.width, image.height, texture,
+                                   font ? nullptr : &mip, font ? false : normal_map, font);
+    slot.texture = texture;
+    slot.mip_texture = mip;
+    if (!ok) {
+        free_sprite(id);
+        return false;
+    }
+    slot.width = int16_t(image.width);
+    slot.height = int16_t(image.height);
+    slot.tex_width = int16_t(texture_side_for(image.width));
+    slot.tex_height = int16_t(texture_side_for(image.height));
+    slot.u_max = float(slot.width) / float(slot.tex_width);
+    slot.v_max = float(slot.height) / float(slot.tex_height);
+    return true;
+}
+
+void free_all_sprites() {
+    for (int32_t id = 0; id < kSpriteSlotCount; ++id) free_sprite(id);
+    for (int32_t n = 0; n < kBackgroundRecords; ++n) free_background(n);
+}
+
+}  // namespace qnb

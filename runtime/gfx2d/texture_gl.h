@@ -1,0 +1,29 @@
+// Making OpenGL textures from pictures: the texture maker behind sprites, background tiles,
+// fonts and 3D models, and the sprite slots' upload and release.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/gfx2d/pixel_image.h"
+
+namespace qnb {
+
+// GL_MAX_TEXTURE_SIZE of the current context (0 without one).
+int32_t max_texture_size();
+
+// Makes a texture from the rectangle (x, y, w, h) of the image (w or h 0: to the right or bottom
+// edge). A non-zero `texture` is deleted and its name bound again; 0 gets a new name, written
+// back. With `mip_texture` a second, mipmapped texture is made from the square-reduced buffer.
+// Nearest or linear filtering; the normal map replaces the texels when asked.
+bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, int32_t h,
+                    uint32_t& texture, uint32_t* mip_texture, bool normal_map, bool nearest);
+
+// Empties slot id: drops its collision mask, unbinds, deletes its textures.
+void free_sprite(int32_t id);
+// Makes slot id from the image (fonts from 0xFFE0: nearest filtering, no mipmaps, no normal
+// map). False, with the slot empty, for an empty image or a failed texture.
+bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map);
+// Shutdown: every slot and every background record freed.
+void free_all_sprites();
+
+}  // namespace qnb

@@ -1,0 +1,258 @@
+// Loading pictures into sprite slots on a real OpenGL context: slot sizes, texture layout,
+// the mipmapped copy, normal maps, memory files, arrays, and failures.
+#include <filesystem>
+#include <fstream>
+
+#include "draw_fixture.h"
+#include "image_fixtures.h"
+#include "runtime/core/last_error.h"
+#include "runtime/files/memory_file.h"
+#include "runtime/gfx2d/image_encoder.h"
+#include "runtime/gfx2d/sprite_commands.h"
+#include "runtime/gfx2d/texture_gl.h"
+
+namespace qnb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DrawTest;
+using testing::Rgba;
+
+class SpriteLoading : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("qnb_sprites_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        for (int32_t id : loaded_) free_sprite(id);
+        fs::remove_all(dir_);
+        DrawTest::TearDown();
+    }
+
+    // Writes a picture given per pixel (top row first) as a BMP and returns its name.
+    RtString write_bmp(const char* leaf, int w, int h, const std::function<uint32_t(int, int)>& rgb) {
+        fixtures::BmpSpec spec;
+        spec.width = w;
+        spec.height = h;
+        for (int y = h - 1; y >= 0; --y) {
+            std::vector<uint8_t> row;
+            for (int x = 0; x < w; ++x) {
+                uint32_t c = rgb(x, y);  // 0xRRGGBB
+                row.push_back(uint8_t(c));
+                row.push_back(uint8_t(c >> 8));
+                row.push_back(uint8_t(c >> 16));
+            }
+            spec.file_rows.push_back(row);
+        }
+        std::vector<uint8_t> file = fixtures::make_bmp(spec);
+        std::ofstream(dir_ / leaf, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        return RtString((dir_ / leaf).string());
+    }
+
+    void load(const RtString& name, int32_t id) {
+        load_sprite(name, id);
+        loaded_.push_back(id);
+    }
+
+    // Level `level` of a texture, rows bottom-up, as 0xRRGGBBAA.
+    std::vector<uint32_t> texels(uint32_t texture, int level, int* w = nullptr, int* h = nullptr) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint tw = 0, th = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &tw);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &th);
+        std::vector<uint8_t> bytes(size_t(tw) * size_t(th) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (!bytes.empty()) glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<uint32_t> out;
+        for (size_t i = 0; i < bytes.size(); i += 4)
+            out.push_back(uint32_t(bytes[i]) << 24 | uint32_t(bytes[i + 1]) << 16 | uint32_t(bytes[i + 2]) << 8 | bytes[i + 3]);
+        if (w) *w = tw;
+        if (h) *h = th;
+        return out;
+    }
+
+    fs::path dir_;
+    std::vector<int32_t> loaded_;
+};
+
+TEST_F(SpriteLoading, SlotSizesFollowThePowerOfTwoRule) {
+    struct Case { int w, h, tw, th; float u, v; };
+    for (Case c : {Case{1, 1, 16, 16, 0.0625f, 0.0625f}, {17, 16, 32, 16, 17.0f / 32, 1.0f}, {100, 60, 128, 64, 0.78125f, 0.9375f}}) {
+        load(write_bmp("s.bmp", c.w, c.h, [](int, int) { return 0x102030u; }), 5);
+        const SpriteSlot& slot = sprite(5);
+        EXPECT_EQ(last_error().code, 0u);
+        EXPECT_EQ(slot.width, c.w);
+        EXPECT_EQ(slot.height, c.h);
+        EXPECT_EQ(slot.tex_width, c.tw);
+        EXPECT_EQ(slot.tex_height, c.th);
+        EXPECT_FLOAT_EQ(slot.u_max, c.u);
+        EXPECT_FLOAT_EQ(slot.v_max, c.v);
+        EXPECT_NE(slot.texture, 0u);
+        EXPECT_NE(slot.mip_texture, 0u);
+        int32_t w = 0, h = 0;
+        get_sprite_size(5, w, h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(get_sprite_texture(5), int32_t(slot.texture));
+    }
+}
+
+TEST_F(SpriteLoading, TextureHoldsTheBottomRowFirstAndDrawsPixelExact) {
+    auto colour = [](int x, int y) { return uint32_t(40 + 10 * x) << 16 | uint32_t(40 + 10 * y) << 8 | 0xC8; };
+    load(write_bmp("p.bmp", 5, 3, colour), 1);
+    std::vector<uint32_t> t = texels(sprite(1).texture, 0);
+    ASSERT_EQ(t.size(), 256u);
+    EXPECT_EQ(t[0], (colour(0, 2) << 8) | 0xFF);           // texel row 0: the image's last row
+    EXPECT_EQ(t[2 * 16 + 4], (colour(4, 0) << 8) | 0xFF);  // texel row 2: its first row
+    EXPECT_EQ(t[5], 0u);                                   // right of the image
+    EXPECT_EQ(t[3 * 16], 0u);                              // above it
+    set_smoothing(false);
+    draw_sprite(1, 7, 9);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            uint32_t c = colour(x, y);
+            EXPECT_EQ(pixel(7 + x, 9 + y), (Rgba{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255})) << x << "," << y;
+        }
+}
+
+TEST_F(SpriteLoading, TheMipmappedCopyIsSquareWithWeightedLevels) {
+    // 32 x 16, left half 90, right half 0 in red: squaring averages pairs, so level 0 is 16 x 16.
+    load(write_bmp("m.bmp", 32, 16, [](int x, int) { return x < 16 ? 0x5A0000u : 0u; }), 2);
+    int w = 0, h = 0;
+    std::vector<uint32_t> level0 = texels(sprite(2).mip_texture, 0, &w, &h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(level0[0] >> 24, 90u);
+    EXPECT_EQ(level0[15] >> 24, 0u);
+    std::vector<uint32_t> level1 = texels(sprite(2).mip_texture, 1, &w, &h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(level1[0] >> 24, 90u);
+    // The chain ends at 1 x 1.
+    texels(sprite(2).mip_texture, 4, &w, &h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
+    glBindTexture(GL_TEXTURE_2D, sprite(2).mip_texture);
+    GLint min_filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+    EXPECT_EQ(min_filter, GL_LINEAR_MIPMAP_LINEAR);
+}
+
+TEST_F(SpriteLoading, FontSlotsGetNearestFilteringAndNoSecondTexture) {
+    load(write_bmp("f.bmp", 8, 8, [](int, int) { return 0xFFFFFFu; }), font_sprite_id(3));
+    const SpriteSlot& slot = sprite(font_sprite_id(3));
+    ASSERT_NE(slot.texture, 0u);
+    EXPECT_EQ(slot.mip_texture, 0u);
+    glBindTexture(GL_TEXTURE_2D, slot.texture);
+    GLint min_filter = 0, mag_filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_filter);
+    EXPECT_EQ(min_filter, GL_NEAREST);
+    EXPECT_EQ(mag_filter, GL_NEAREST);
+}
+
+TEST_F(SpriteLoading, NormalMapsReplaceTheTexels) {
+    RtString name = write_bmp("n.bmp", 16, 16, [](int, int) { return 0x204060u; });
+    load_sprite_as_normal_map(name, 3);
+    loaded_.push_back(3);
+    std::vector<uint32_t> t = texels(sprite(3).texture, 0);
+    EXPECT_EQ(t[5 * 16 + 5], 0x7F7FFFFFu);  // flat: straight up, alpha kept
+}
+
+TEST_F(SpriteLoading, KeyedPixelsAreTransparentAndBledFromInnerNeighbours) {
+    // 4 x 4 of one colour with a keyed pixel at (1, 1) and one at the corner (0, 0).
+    render_state().colour_key = 0x8000FF;
+    RtString name = write_bmp("k.bmp", 4, 4, [](int x, int y) {
+        return (x == y && x <= 1) ? 0xFF0080u : 0x306090u;  // 0xRRGGBB of key R 255, G 0, B 128
+    });
+    RtArray<int32_t> pixels;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(load_pixels(name, pixels, w, h));
+    ASSERT_EQ(w, 4);
+    ASSERT_EQ(h, 4);
+    ASSERT_EQ(pixels.element_count(), 16);
+    EXPECT_EQ(uint32_t(pixels.data()[0]), 0x00000000u);        // its one inner neighbour is keyed
+    EXPECT_EQ(uint32_t(pixels.data()[5]), 0x00906030u);        // bled from inner neighbours, alpha 0
+    EXPECT_EQ(uint32_t(pixels.data()[2]), 0xFF906030u);        // 0xAABBGGRR
+    set_colour_key(-1);
+    ASSERT_TRUE(load_pixels(name, pixels, w, h));
+    EXPECT_EQ(uint32_t(pixels.data()[5]), 0xFF8000FFu);
+}
+
+TEST_F(SpriteLoading, FailuresLeaveTheSlotEmptyWithLastErrorThree) {
+    load(write_bmp("ok.bmp", 4, 4, [](int, int) { return 0x112233u; }), 9);
+    ASSERT_FALSE(sprite(9).is_free());
+    std::ofstream(dir_ / "junk.png") << "this is not a picture";
+    for (RtString name : {RtString((dir_ / "missing.bmp").string()), RtString((dir_ / "junk.png").string())}) {
+        load(write_bmp("ok.bmp", 4, 4, [](int, int) { return 0x112233u; }), 9);
+        load(name, 9);
+        EXPECT_EQ(last_error().code, 3u) << name.c_str();
+        EXPECT_TRUE(sprite(9).is_free());
+        EXPECT_EQ(sprite(9).texture, 0u);
+    }
+    // An empty name only frees the slot.
+    load(write_bmp("ok.bmp", 4, 4, [](int, int) { return 0x112233u; }), 9);
+    load("", 9);
+    EXPECT_EQ(last_error().code, 0u);
+    EXPECT_TRUE(sprite(9).is_free());
+    RtArray<int32_t> pixels;
+    int32_t w = 1, h = 1;
+    EXPECT_FALSE(load_pixels(RtString((dir_ / "missing.bmp").string()), pixels, w, h));
+    EXPECT_EQ(last_error().code, 3u);
+    EXPECT_EQ(w, 0);
+}
+
+TEST_F(SpriteLoading, JpegInAMemoryFileLoads) {
+    PixelImage image;
+    ASSERT_TRUE(image.resize(24, 8));
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = 30;
+        image.pixels[i + 1] = 200;
+        image.pixels[i + 2] = 90;
+        image.pixels[i + 3] = 255;
+    }
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(encode_jpeg(image, jpeg));
+    load(memory_file_name(jpeg.data(), jpeg.size()), 4);
+    EXPECT_EQ(last_error().code, 0u);
+    EXPECT_EQ(sprite(4).width, 24);
+    EXPECT_EQ(sprite(4).height, 8);
+    uint32_t t = texels(sprite(4).texture, 0)[0];
+    EXPECT_NEAR(int(t >> 24), 30, 3);
+    EXPECT_NEAR(int((t >> 16) & 0xFF), 200, 3);
+    EXPECT_NEAR(int((t >> 8) & 0xFF), 90, 3);
+}
+
+TEST_F(SpriteLoading, SpritesFromIntArraysKeepEveryByte) {
+    RtArray<int32_t> pixels;
+    pixels.dim(6, 0, 0, 0);
+    for (int i = 0; i < 6; ++i) pixels.data()[i] = int32_t(0x80FF0080u + uint32_t(i));  // key colour too
+    EXPECT_FALSE(sprite_from_pixels(pixels, 6, 4, 2));
+    EXPECT_TRUE(sprite(6).is_free());
+    ASSERT_TRUE(sprite_from_pixels(pixels, 6, 3, 2));
+    loaded_.push_back(6);
+    EXPECT_EQ(sprite(6).width, 3);
+    std::vector<uint32_t> t = texels(sprite(6).texture, 0);
+    // Top row (elements 0..2) sits in texel row 1; no key applied.
+    EXPECT_EQ(t[16 + 0], 0x8000FF80u);
+    EXPECT_EQ(t[0 + 2], 0x8500FF80u);
+}
+
+TEST_F(SpriteLoading, FrameSizesAndFreeSlots) {
+    set_sprite_frame_size(11, 8, 8);
+    EXPECT_EQ(sprite(11).frame_width, 0);
+    RtString name = write_bmp("a.bmp", 32, 8, [](int, int) { return 0x010203u; });
+    load_animation(name, 11, 8, 4);
+    loaded_.push_back(11);
+    EXPECT_EQ(sprite(11).frame_width, 8);
+    EXPECT_EQ(sprite(11).frame_height, 4);
+    EXPECT_EQ(find_free_sprite(), 65503);
+    load(name, 65503);
+    EXPECT_EQ(find_free_sprite(), 65502);
+    free_sprite(65503);
+    EXPECT_EQ(find_free_sprite(), 65503);
+}
+
+}  // namespace
+}  // namespace qnb
