@@ -17,3 +17,4 @@
 #include "runtime/gfx2d/collision.h"     // sprite_collision, frame_collision
 #include "runtime/gfx2d/viewport.h"      // set_viewport, set_orientation, get_viewport
 #include "runtime/gfx2d/fonts.h"         // load_font, set_font, print_text, text_width, get_font_size, find_free_font
+#include "runtime/gfx2d/background_draw.h"  // draw_background: the tiled picture as the frame's first draw
