@@ -11,6 +11,8 @@
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/timer.h"
+#include "runtime/gfx2d/polygon_draw.h"
+#include "runtime/gfx2d/render_state.h"
 #include "runtime/audio/music_player.h"
 #include "runtime/core/last_error.h"
 #include "runtime/frame/lifecycle.h"
@@ -88,7 +90,8 @@ void present_frame() {
     d->current_alpha = 1.0f;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     reset_gl_state(*d);
-    //    (gfx2d: polygon builder parameter back to 0 here)
+    render_state_after_gl_reset();
+    reset_polygon_parameter();
     //    (3D scene: unbind its shader program here)
 }
 

@@ -12,6 +12,8 @@
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/program_path.h"
 #include "runtime/frame/timer.h"
+#include "runtime/gfx2d/fonts.h"
+#include "runtime/gfx2d/render_state.h"
 #include "runtime/audio/sound_effects.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -58,7 +60,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     start_input(d.window, settings.exclusive_mouse != 0);
     // 13. Font slot 0 current; the input state gets the window.
     write_log("reptr\n");
-    //    (gfx2d: current font slot 0 here)
+    set_font(0);
     set_input_window(d.window);
     // 14. The program's folder, with forward slashes and no trailing slash.
     write_log("getexe\n");
@@ -79,12 +81,13 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     //    (gfx2d: set_background_colour(0) here)
     swap_and_pace(d, nullptr);
     reset_gl_state(d);
-    //    (gfx2d: prepare font slot 0 here)
+    render_state_after_gl_reset();
+    prepare_font_slot(0);
     // 19. The default font: the first of "Media/smalfont.png", "Media/smalfont.bmp",
     //     "smalfont.png", "smalfont.bmp" found; none found is no error.
-    //    (gfx2d: load the default font here)
+    load_default_font();
     // 20. Font slot 0 selected; not paused.
-    //    (gfx2d: select font slot 0 here)
+    set_font(0);
     set_pause(0);
     // 21. The arrow cursor.
     if (SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) SDL_SetCursor(arrow);
