@@ -1,0 +1,295 @@
+// Grabbing window areas into sprites and the background, reading sprites back, saving them.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/core/last_error.h"
+#include "runtime/frame/display.h"
+#include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/grab.h"
+#include "runtime/gfx2d/image_encoder.h"
+#include "runtime/gfx2d/offscreen_screen.h"
+#include "runtime/gfx2d/primitives.h"
+#include "runtime/gfx2d/render_state.h"
+#include "runtime/gfx2d/sprite_draw.h"
+#include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/texture_gl.h"
+#include "runtime/gfx2d/viewport.h"
+#include "runtime/gfx2d/viewport_math.h"
+
+namespace qnb {
+
+namespace {
+
+int32_t g_alpha_bits = -1;  // -1: not asked yet
+
+GLenum pixel_format() {
+    const OpenGLVoredura* d = display();
+    return (d != nullptr && d->bgra_supported) ? GL_BGRA : GL_RGBA;
+}
+
+void set_unpack_state() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
+void set_pack_state() {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+}
+
+// Height of what is drawn into now: the screen in use, else the window.
+int32_t target_height() {
+    const RenderState& rs = render_state();
+    if (rs.screen_index >= 0) return rs.screen_height;
+    int32_t w = 0, h = 0;
+    window_size(&w, &h);
+    return h;
+}
+
+// Reads come from the screen in use, else from the window's back buffer.
+void select_read_buffer() {
+    glReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
+}
+
+// R + G*256 + B*65536 of 4 bytes in the given format.
+int32_t colour_of(const uint8_t* p, GLenum format) {
+    if (format == GL_BGRA) return int32_t(p[2]) | int32_t(p[1]) << 8 | int32_t(p[0]) << 16;
+    return int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16;
+}
+
+}  // namespace
+
+bool window_has_alpha_bits() {
+    if (g_alpha_bits < 0) {
+        GLint bits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &bits);
+        g_alpha_bits = bits;
+    }
+    return g_alpha_bits > 0;
+}
+
+void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!SpriteStore::valid_id(id)) return;
+    SpriteStore& store = sprite_store();
+    store.slot(id).frame_width = 0;
+    store.slot(id).frame_height = 0;
+    store.drop_collision_mask(id);
+    if (w <= 0 || h <= 0 || w > PixelImage::kMaxSide || h > PixelImage::kMaxSide) {
+        free_sprite(id);
+        return;
+    }
+    const int32_t tw = texture_side_for(w);
+    const int32_t th = texture_side_for(h);
+    const GLenum format = pixel_format();
+    SpriteSlot& slot = store.slot(id);
+    if (slot.texture != 0 && slot.tex_width == tw && slot.tex_height == th) {
+        glBindTexture(GL_TEXTURE_2D, slot.texture);
+    } else {
+        free_sprite(id);
+        set_unpack_state();
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        if (name == 0) return;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        slot.texture = name;
+    }
+    slot.tex_width = int16_t(tw);
+    slot.tex_height = int16_t(th);
+    slot.width = int16_t(w);
+    slot.height = int16_t(h);
+    slot.u_max = float(w) / float(tw);
+    slot.v_max = float(h) / float(th);
+
+    RenderState& rs = render_state();
+    const int32_t orientation = rs.screen_index >= 0 ? 0 : rs.orientation;
+    const int32_t height = target_height();
+    select_read_buffer();
+    if (window_has_alpha_bits() && orientation == 0) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, height - y - h, w, h);
+        return;
+    }
+
+    // Read the area (mapped through the orientation) and place each pixel where the screen
+    // shows it.
+    int32_t ww = 0, wh = 0;
+    window_size(&ww, &wh);
+    if (rs.screen_index >= 0) {
+        ww = rs.screen_width;
+        wh = rs.screen_height;
+    }
+    const WindowRect area = orientation == 0 ? WindowRect{x, y, w, h}
+                                             : map_viewport(orientation, x, y, w, h, ww, wh);
+    std::vector<uint8_t> read(size_t(area.width) * size_t(area.height) * 4, 0);
+    set_pack_state();
+    glReadPixels(area.x, wh - area.y - area.height, area.width, area.height, format,
+                 GL_UNSIGNED_BYTE, read.data());
+
+    // Without alpha bits the key must be recognised by how the framebuffer stores it.
+    bool keyed = false;
+    int32_t stored_key = 0;
+    if (!window_has_alpha_bits() && rs.colour_key != kNoColourKey) {
+        uint8_t old_pixel[4] = {0, 0, 0, 0};
+        uint8_t key_pixel[4] = {0, 0, 0, 0};
+        int32_t px = 4, py = 4;
+        if (orientation != 0) map_screen_point(orientation, 4, 4, ww, wh, &px, &py);
+        glReadPixels(px, wh - 1 - py, 1, 1, format, GL_UNSIGNED_BYTE, old_pixel);
+        draw_pixel(4, 4, rs.colour_key);
+        glReadPixels(px, wh - 1 - py, 1, 1, format, GL_UNSIGNED_BYTE, key_pixel);
+        draw_pixel(4, 4, colour_of(old_pixel, format));
+        stored_key = colour_of(key_pixel, format);
+        keyed = true;
+    }
+
+    std::vector<uint8_t> texels(size_t(tw) * size_t(th) * 4, 0);
+    for (int32_t j = 0; j < h; ++j) {
+        for (int32_t i = 0; i < w; ++i) {
+            int32_t px = x + i, py = y + j;
+            if (orientation != 0) map_screen_point(orientation, x + i, y + j, ww, wh, &px, &py);
+            const int32_t rx = px - area.x;
+            const int32_t ry = (wh - 1 - py) - (wh - area.y - area.height);  // row in the read block
+            if (rx < 0 || ry < 0 || rx >= area.width || ry >= area.height) continue;
+            const uint8_t* src = &read[(size_t(ry) * size_t(area.width) + size_t(rx)) * 4];
+            uint8_t* out = &texels[(size_t(h - 1 - j) * size_t(tw) + size_t(i)) * 4];
+            std::copy(src, src + 4, out);
+            if (!window_has_alpha_bits()) out[3] = 255;
+            if (keyed && colour_of(src, format) == stored_key) out[3] = 0;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, slot.texture);
+    set_unpack_state();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, format, GL_UNSIGNED_BYTE, texels.data());
+}
+
+void background_from_screen() {
+    int32_t ww = 0, wh = 0;
+    window_size(&ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    const int32_t limit = max_texture_size();
+    int32_t tile = 128;
+    while (tile < std::max(ww, wh) && tile < limit) tile *= 2;
+    const int32_t columns = std::min((ww + tile - 1) / tile, kBackgroundTilesPerSide);
+    const int32_t rows = std::min((wh + tile - 1) / tile, kBackgroundTilesPerSide);
+    BackgroundPicture& picture = background_picture(0);
+    std::vector<uint8_t> texels(size_t(tile) * size_t(tile) * 4);
+    set_pack_state();
+    glReadBuffer(GL_BACK);
+    for (int32_t c = 0; c < kBackgroundTilesPerSide; ++c) {
+        for (int32_t r = 0; r < kBackgroundTilesPerSide; ++r) {
+            BackgroundTile& t = picture.tile(c, r);
+            if (c >= columns || r >= rows) {
+                if (t.texture != 0) glDeleteTextures(1, &t.texture);
+                t = BackgroundTile{};
+                continue;
+            }
+            if (t.texture == 0 || t.tex_width != tile || t.tex_height != tile) {
+                if (t.texture != 0) glDeleteTextures(1, &t.texture);
+                GLuint name = 0;
+                glGenTextures(1, &name);
+                t.texture = name;
+                glBindTexture(GL_TEXTURE_2D, name);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            }
+            // The tile's window rows, bottom-up, clipped to the window; the rest stays clear.
+            std::fill(texels.begin(), texels.end(), 0);
+            const int32_t x0 = c * tile;
+            const int32_t bottom = wh - (r + 1) * tile;  // window row of texel row 0
+            const int32_t first = std::max(0, -bottom);
+            const int32_t count = tile - first;
+            const int32_t width = std::min(tile, ww - x0);
+            if (count > 0 && width > 0) {
+                glPixelStorei(GL_PACK_ROW_LENGTH, tile);
+                glReadPixels(x0, bottom + first, width, count, GL_RGBA, GL_UNSIGNED_BYTE,
+                             &texels[size_t(first) * size_t(tile) * 4]);
+                glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+            }
+            glBindTexture(GL_TEXTURE_2D, t.texture);
+            set_unpack_state();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tile, tile, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            t.tex_width = t.tex_height = t.draw_width = t.draw_height = int16_t(tile);
+        }
+    }
+    picture.columns = uint8_t(columns);
+    picture.rows = uint8_t(rows);
+}
+
+bool read_sprite_pixels(int32_t id, PixelImage& image) {
+    image.clear();
+    const SpriteSlot& slot = sprite(id);
+    if (!framebuffers_available() || slot.texture == 0 || slot.width <= 0 || slot.height <= 0) return false;
+    OffscreenScreen temporary;
+    if (!make_framebuffer(temporary, slot.tex_width, slot.tex_height, slot.texture, false)) return false;
+    if (!image.resize(slot.width, slot.height)) {
+        delete_framebuffer(temporary);
+        return false;
+    }
+    bind_screen(temporary);
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    set_pack_state();
+    glReadPixels(0, 0, slot.width, slot.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    unbind_screen(temporary);
+    delete_framebuffer(temporary);
+    // OpenGL gives the bottom row first.
+    const size_t row = size_t(image.width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int32_t top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        std::copy(image.row(top), image.row(top) + row, swap.data());
+        std::copy(image.row(bottom), image.row(bottom) + row, image.row(top));
+        std::copy(swap.data(), swap.data() + row, image.row(bottom));
+    }
+    image.alpha_from_file = true;
+    return true;
+}
+
+bool sprite_to_pixels(int32_t id, RtArray<int32_t>& pixels) {
+    PixelImage image;
+    if (!read_sprite_pixels(id, image)) return false;
+    const int32_t count = image.width * image.height;
+    pixels.dim(count, 0, 0, 0);
+    if (pixels.element_count() != count) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* p = &image.pixels[size_t(i) * 4];
+        pixels.data()[i] = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    }
+    return true;
+}
+
+bool save_sprite(const RtString& name, int32_t id) {
+    PixelImage image;
+    if (!read_sprite_pixels(id, image) || !encode_image(name, image)) {
+        set_last_error(kErrNoSuchFile);
+        return false;
+    }
+    return true;
+}
+
+bool save_screen(const RtString& name) {
+    const int32_t id = sprite_store().find_free();
+    int32_t w = 0, h = 0;
+    get_target_size(-1, w, h);
+    bool ok = false;
+    if (id >= 0 && w > 0 && h > 0) {
+        grab_sprite(id, 0, 0, w, h);
+        PixelImage image;
+        ok = read_sprite_pixels(id, image) && encode_image(name, image);
+        free_sprite(id);
+    }
+    if (!ok) set_last_error(kErrNoSuchFile);
+    return ok;
+}
+
+}  // namespace qnb
