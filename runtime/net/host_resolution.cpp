@@ -8,6 +8,7 @@
 #include <net/if.h>      // Required for: IFF_UP
 #include <netdb.h>       // Required for: getaddrinfo
 #include <netinet/in.h>
+#include <vector>
 
 #include "runtime/net/socket_errors.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr size_t kAddressListLimit = 2047;
 constexpr size_t kLocalNameLimit = 1023;
+constexpr uint32_t kLoopbackAddress = 0x7F000001u;
 
 std::string dotted(uint32_t ip) {
     char text[16];
@@ -45,19 +47,11 @@ bool resolve_name(const std::string& name, uint32_t& ip_host_order) {
 
 }  // namespace
 
-std::string local_ipv4_entries(char separator) {
+std::string join_ipv4_addresses(const std::vector<uint32_t>& addresses, char separator) {
     std::string list;
     bool loopback_seen = false;
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) {
-        set_socket_error_from_system(errno);
-        return list;
-    }
-    for (ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-        if ((entry->ifa_flags & IFF_UP) == 0) continue;
-        uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
-        if (ip == 0x7F000001u) {
+    for (uint32_t ip : addresses) {
+        if (ip == kLoopbackAddress) {
             loopback_seen = true;
             continue;
         }
@@ -66,12 +60,28 @@ std::string local_ipv4_entries(char separator) {
         list += text;
         list += separator;
     }
-    freeifaddrs(interfaces);
+    // Loopback goes last so that the first entry is an address other machines can reach.
     if (loopback_seen && list.size() + 10 <= kAddressListLimit) {
         list += "127.0.0.1";
         list += separator;
     }
     return list;
+}
+
+std::string local_ipv4_entries(char separator) {
+    std::vector<uint32_t> addresses;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        set_socket_error_from_system(errno);
+        return std::string();
+    }
+    for (ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+        if ((entry->ifa_flags & IFF_UP) == 0) continue;
+        addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr));
+    }
+    freeifaddrs(interfaces);
+    return join_ipv4_addresses(addresses, separator);
 }
 
 bool resolve_host_ipv4(std::string_view host, uint32_t& ip_host_order) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/rt_string.h"
 
@@ -21,7 +22,11 @@ RtString local_ipv4_list();
 // The resolution behind resolve_ipv4, with success kept apart from the address (so that
 // 255.255.255.255 is not mistaken for a failure). Sets the last socket error on failure.
 bool resolve_host_ipv4(std::string_view host, uint32_t& ip_host_order);
-// The address list with any separator, each entry followed by it (the caller trims).
+// This machine's address list with any separator, each entry followed by it (the caller
+// trims).
 std::string local_ipv4_entries(char separator);
+// The list made from `addresses`: each as "%d.%d.%d.%d" followed by the separator, 127.0.0.1
+// moved to the end, stopping before the text would exceed 2047 characters.
+std::string join_ipv4_addresses(const std::vector<uint32_t>& addresses, char separator);
 
 }  // namespace qnb

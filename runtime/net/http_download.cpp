@@ -196,6 +196,8 @@ int32_t http_get_to_file(const RtString& host, const RtString& path, int32_t por
     // Memory files are read-only: refused before any traffic.
     if (is_memory_file_name(file_name)) return 0;
     std::string name = system_path(file_name).str();
+    struct stat existing;
+    if (stat(name.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return 0;
     if (name.empty() || name.find('\0') != std::string::npos) return 0;
     PendingFile file;
     if (!file.create(name)) return 0;

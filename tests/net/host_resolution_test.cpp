@@ -51,5 +51,21 @@ TEST(HostResolution, LocalListHasLoopbackLastAndNoTrailingBar) {
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "127.0.0.1"), 1);
 }
 
+TEST(HostResolution, AddressListPutsLoopbackLastAndStaysWithinItsLimit) {
+    const uint32_t loopback = 0x7F000001u;
+    EXPECT_EQ(join_ipv4_addresses({loopback}, '|'), "127.0.0.1|");
+    EXPECT_EQ(join_ipv4_addresses({}, '|'), "");
+    EXPECT_EQ(join_ipv4_addresses({loopback, 0x0A000001u, 0x7F000101u}, '\n'),
+              "10.0.0.1\n127.0.1.1\n127.0.0.1\n");
+
+    // Many addresses: the text stops short of 2048 characters, whole entries only.
+    std::vector<uint32_t> many(400, 0xC0A80101u);
+    many.push_back(loopback);
+    std::string list = join_ipv4_addresses(many, '|');
+    EXPECT_LE(list.size(), 2047u);
+    EXPECT_GT(list.size(), 2047u - 13);
+    EXPECT_EQ(list.substr(list.size() - 12), "192.168.1.1|");
+}
+
 }  // namespace
 }  // namespace qnb

@@ -140,7 +140,7 @@ TEST_F(HttpDownload, TargetsThatCannotBeCreatedFailBeforeAnyTraffic) {
     reply.pieces = {"HTTP/1.0 200 OK\r\n\r\nbody"};
     ScriptedHttpServer server(reply);
     TempFolder saved;
-    for (const std::string& name : {saved.file("no/such/folder/file.bin"), std::string()}) {
+    for (const std::string& name : {saved.file("no/such/folder/file.bin"), std::string(), saved.path()}) {
         EXPECT_EQ(http_get_to_file("127.0.0.1", "/", server.port(), RtString(name), 2000), 0) << name;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
