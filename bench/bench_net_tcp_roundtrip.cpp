@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/net/net.h"
-#include "tests/net/loopback_peers.h"  // free_loopback_port
+#include "tests/net/loopback_peers.h"  // retry_until
 
 namespace {
 
@@ -30,9 +30,8 @@ bool receive_exactly(int32_t slot, size_t size, qnb::RtString& piece) {
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
     qnb::net_startup();
-    int port = qnb_test::free_loopback_port();
-    int32_t listener = qnb::tcp_open_listener(port);
-    int32_t client = qnb::tcp_connect_to("127.0.0.1", port, 2000);
+    int32_t listener = qnb::tcp_open_listener(0);
+    int32_t client = qnb::tcp_connect_to("127.0.0.1", qnb::socket_peer_port(listener), 2000);
     int32_t server = qnb_test::retry_until([&] { return qnb::tcp_accept_peer(listener); }, -1);
     if (listener < 0 || client < 0 || server < 0) {
         std::fprintf(stderr, "could not connect two slots: %s\n", qnb::net_error_text().c_str());

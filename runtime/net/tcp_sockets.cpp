@@ -69,6 +69,11 @@ int32_t tcp_open_listener(int32_t port) {
         discard_handle(handle);
         return -1;
     }
+    // Keep the address actually bound, so a listener on port 0 can tell which port it got.
+    socklen_t bound_size = sizeof system_address;
+    if (getsockname(handle, reinterpret_cast<sockaddr*>(&system_address), &bound_size) == 0) {
+        local = from_system_address(system_address);
+    }
     SocketSlot& slot = socket_table().slots[index];
     slot.handle = handle;
     slot.address = local;

@@ -8,7 +8,8 @@
 
 namespace qnb {
 
-// Listens on 0.0.0.0:port (address reuse on, backlog 10).
+// Listens on 0.0.0.0:port (address reuse on, backlog 10). Port 0 takes any free port, which
+// socket_peer_port then reports.
 int32_t tcp_open_listener(int32_t port);
 // Takes one waiting peer from a listener; -1 when nobody waits (last error 10035). The peer's
 // address (host order) goes to `peer_ip`.

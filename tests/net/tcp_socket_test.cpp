@@ -27,9 +27,11 @@ protected:
 
     // A listener on a free port, a client connected to it and the accepted peer.
     void connect_pair(int32_t& listener, int32_t& client, int32_t& server) {
-        port_ = qnb_test::free_loopback_port();
-        listener = tcp_open_listener(port_);
+        listener = tcp_open_listener(0);
         ASSERT_GE(listener, 0);
+        port_ = socket_peer_port(listener);
+        ASSERT_NE(port_, 0);
+        EXPECT_EQ(socket_peer_ip(listener), 0);
         client = tcp_connect_to("127.0.0.1", port_, 2000);
         ASSERT_GE(client, 0) << net_error_text().str();
         int32_t peer_ip = 0;
@@ -140,7 +142,7 @@ TEST_F(TcpSockets, ResetByThePeerReadsAsClosed) {
 }
 
 TEST_F(TcpSockets, AcceptWithNobodyWaitingAndOnAUdpSlot) {
-    int32_t listener = tcp_open_listener(qnb_test::free_loopback_port());
+    int32_t listener = tcp_open_listener(0);
     ASSERT_GE(listener, 0);
     int32_t peer_ip = 12345;
     EXPECT_EQ(tcp_accept_peer(listener, peer_ip), -1);
@@ -154,9 +156,9 @@ TEST_F(TcpSockets, AcceptWithNobodyWaitingAndOnAUdpSlot) {
 }
 
 TEST_F(TcpSockets, ListeningTwiceOnOnePortFails) {
-    int port = qnb_test::free_loopback_port();
-    ASSERT_GE(tcp_open_listener(port), 0);
-    EXPECT_EQ(tcp_open_listener(port), -1);
+    int32_t first = tcp_open_listener(0);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(tcp_open_listener(socket_peer_port(first)), -1);
     EXPECT_EQ(socket_last_error(), 10048);
     // The failed attempts gave their slot back.
     EXPECT_EQ(udp_open_port(0), 1);
@@ -175,8 +177,9 @@ TEST_F(TcpSockets, ConnectToAClosedPortFailsAndFreesTheSlot) {
 TEST_F(TcpSockets, ConnectGivesUpAfterItsTimeout) {
     // A listener nobody accepts from: once its queue is full the system drops further
     // connection requests, so the next connect can only time out.
-    int port = qnb_test::free_loopback_port();
-    ASSERT_GE(tcp_open_listener(port), 0);
+    int32_t listener = tcp_open_listener(0);
+    ASSERT_GE(listener, 0);
+    int port = socket_peer_port(listener);
     int32_t result = 0;
     std::chrono::milliseconds took{};
     for (int attempt = 0; attempt < 40 && result >= 0; ++attempt) {
