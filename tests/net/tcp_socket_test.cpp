@@ -125,6 +125,31 @@ TEST_F(TcpSockets, LargeSendWaitsForTheReaderAndArrivesWhole) {
     EXPECT_TRUE(received == payload) << "received " << received.size() << " bytes";
 }
 
+TEST_F(TcpSockets, FillModeWaitsForTheRestOrReportsTheClose) {
+    int32_t listener, client, server;
+    connect_pair(listener, client, server);
+    char buffer[16] = {};
+    EXPECT_EQ(socket_receive_raw(server, buffer, 7, ReceiveMode::kFill), -2);  // nothing yet
+
+    // The rest arrives later, in pieces: fill mode waits for all of it.
+    socket_send(client, "abc");
+    int handle = socket_table().slots[client].handle;
+    std::thread late([handle] {
+        for (const char* piece : {"de", "fg"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            send(handle, piece, 2, MSG_NOSIGNAL);
+        }
+    });
+    EXPECT_EQ(retry_until([&] { return socket_receive_raw(server, buffer, 7, ReceiveMode::kFill); }, -2), 7);
+    late.join();
+    EXPECT_EQ(std::string(buffer, 7), "abcdefg");
+
+    // The peer leaves half way: 0, not a partial count.
+    socket_send(client, "xy");
+    socket_close(client);
+    EXPECT_EQ(retry_until([&] { return socket_receive_raw(server, buffer, 7, ReceiveMode::kFill); }, -2), 0);
+}
+
 TEST_F(TcpSockets, ResetByThePeerReadsAsClosed) {
     int32_t listener, client, server;
     connect_pair(listener, client, server);
