@@ -25,9 +25,10 @@ protected:
         DrawTest::TearDown();
     }
 
-    // Writes a 128 x 64 font picture (8 x 8 cells) as PNG: glyph 'A' inked in columns 1..3,
-    // glyph 'j' in column 2, everything else transparent.
-    std::string write_font_png() {
+    // Writes a 128 x 64 font picture (8 x 8 cells) as PNG (or BMP, where transparent pixels
+    // become the colour key): glyph 'A' inked in columns 1..3, glyph 'j' in column 2,
+    // everything else transparent.
+    std::string write_font_png(bool as_bmp = false, const std::string& at = "") {
         PixelImage p;
         p.resize(128, 64);
         std::fill(p.pixels.begin(), p.pixels.end(), 0);
@@ -41,8 +42,9 @@ protected:
         ink('A', 1, 3, 255, 0, 0);
         ink('j', 2, 2, 0, 255, 0);
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(encode_png(p, bytes));
-        const std::string path = "/tmp/qnb_font_test_" + std::to_string(getpid()) + ".png";
+        EXPECT_TRUE(as_bmp ? encode_bmp(p, bytes) : encode_png(p, bytes));
+        const std::string path =
+            at.empty() ? "/tmp/qnb_font_test_" + std::to_string(getpid()) + (as_bmp ? ".bmp" : ".png") : at;
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -80,6 +82,43 @@ TEST_F(Fonts, LoadedFontMeasuresAndPrintsProportionally) {
     for (int x : {11, 15, 19, 23}) EXPECT_EQ(pixel(x, 22), (Rgba{0, 0, 0, 255})) << x;
     // Byte 128 of a 128-glyph font is glyph 0 and ends the text.
     EXPECT_EQ(text_width("A\xC1", true), 8);  // 0xC1 = 'A' + 128
+}
+
+TEST_F(Fonts, BmpFontsTakeTheColourKeyAsBackground) {
+    const std::string path = write_font_png(true);
+    clear_last_error();
+    load_font(RtString(path), 4);
+    EXPECT_EQ(last_error().code, 0u);
+    EXPECT_EQ(text_width("A", true), 4);
+    EXPECT_EQ(text_width("B", true), 8);  // blank cell
+    print_text("A", 0, 0, true);
+    EXPECT_EQ(pixel(0, 3), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(3, 3), (Rgba{0, 0, 0, 255}));  // keyed background: dropped
+}
+
+TEST_F(Fonts, DefaultFontIsTheFirstFileFound) {
+    char dir_template[] = "/tmp/qnb_default_font_XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = dir_template;
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    // Without any file the built-in font stays and no error is reported.
+    prepare_font_slot(0);
+    set_font(0);
+    clear_last_error();
+    load_default_font();
+    EXPECT_EQ(last_error().code, 0u);
+    EXPECT_EQ(text_width("A", true), 8);
+    // "smalfont.bmp" is the last name tried and is found.
+    write_font_png(true, dir + "/smalfont.bmp");
+    load_default_font();
+    EXPECT_EQ(current_font(), 0);
+    EXPECT_EQ(text_width("A", true), 4);
+    ASSERT_EQ(chdir(old_dir), 0);
+    std::remove((dir + "/smalfont.bmp").c_str());
+    files_.clear();
+    rmdir(dir.c_str());
 }
 
 TEST_F(Fonts, FailedLoadLeavesTheBuiltinFont) {
