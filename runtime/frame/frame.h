@@ -6,6 +6,7 @@
 #include "runtime/frame/diagnostics.h"      // write_log, debug_print, print_out, print_err, assert_value
 #include "runtime/frame/display.h"          // OpenGLVoredura, open_display, set_windowed, set_fullscreen, set_screen
 #include "runtime/frame/engine_globals.h"   // ProjectSettings, command-line, title and caption strings
+#include "runtime/frame/external_programs.h" // start_program, open_document, bind_declarations, read_console_line
 #include "runtime/frame/event_listeners.h"  // add_event_listener: see every SDL event
 #include "runtime/frame/frame_loop.h"       // present_frame, swap_and_pace
 #include "runtime/frame/gl_state.h"         // reset_gl_state, gl_enable_cached

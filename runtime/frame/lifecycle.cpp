@@ -13,6 +13,7 @@
 #include "runtime/frame/diagnostics.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
+#include "runtime/frame/external_programs.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/program_path.h"
 #include "runtime/net/socket_table.h"
@@ -48,7 +49,8 @@ void shutdown_engine() {
             write_log_format("cd failed: %s\n", folder.c_str());
         }
         // 3.4 Close the open system objects (processes, file channels kept open).
-        //    (core: external programs' handles here)
+        close_program_handles();
+        release_declared_modules();
         close_all_files();
         // 3.5 Close every socket and free the network state.
         close_all_sockets();

@@ -1,0 +1,216 @@
+// Programs started with posix_spawnp, documents through xdg-open, declared functions through
+// dlopen/dlsym, the console on the terminal.
+#include "runtime/frame/external_programs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/core/text_ops.h"
+#include "runtime/frame/diagnostics.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/lifecycle.h"
+#include "runtime/frame/pause_events.h"
+
+extern char** environ;
+
+namespace qnb {
+
+namespace {
+
+// Programs started without waiting, reaped once they end so none is left a zombie.
+std::vector<pid_t>& started_programs() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+// Splits a command line into words: blanks separate, double quotes group (and are removed).
+std::vector<std::string> split_command_line(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, in_word = false;
+    for (const char* p = text; *p; ++p) {
+        char c = *p;
+        if (c == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word.push_back(c);
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
+// Starts the words as a process (searched on PATH, no shell). 0 when it could not start.
+pid_t spawn_words(const std::vector<std::string>& words) {
+    if (words.empty()) return 0;
+    std::vector<char*> argv;
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    return pid;
+}
+
+void reap_finished() {
+    auto& pids = started_programs();
+    for (size_t i = 0; i < pids.size();) {
+        if (waitpid(pids[i], nullptr, WNOHANG) != 0) pids.erase(pids.begin() + long(i));
+        else ++i;
+    }
+}
+
+struct Declaration {
+    RtString module_name;
+    RtString entry_name;
+    void** slot;
+};
+
+std::vector<Declaration>& declarations() {
+    static std::vector<Declaration> table;
+    return table;
+}
+
+struct LoadedModules {
+    std::vector<void*> handles;
+    std::vector<RtString> names;  // lower case, in loading order
+};
+
+LoadedModules& loaded_modules() {
+    static LoadedModules modules;
+    return modules;
+}
+
+void report_declare_failure(const char* what, const RtString& name) {
+    RtString text(what);
+    text.append(name);
+    if (debugger_attached()) debug_print(RtString(text).append("\n"));
+    write_log_format("%s\n", text.c_str());
+}
+
+}  // namespace
+
+int32_t start_program(RtString& command_line, int32_t wait, int32_t show, int32_t& exit_code) {
+    (void)show;
+    command_line.reserve(1024, true);
+    exit_code = 0;
+    reap_finished();
+    OpenGLVoredura* d = display();
+    const bool was_fullscreen = d != nullptr && d->is_fullscreen != 0;
+    if (was_fullscreen) set_windowed(*d);
+
+    int32_t result = 0;
+    pid_t pid = spawn_words(split_command_line(command_line.c_str()));
+    if (pid > 0) {
+        result = 1;
+        command_line.recount();
+        if (wait != 0) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (WIFEXITED(status)) exit_code = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status)) exit_code = 128 + WTERMSIG(status);
+        } else {
+            started_programs().push_back(pid);
+        }
+    }
+    if (d != nullptr && display() == d) {
+        request_activation();
+        if (was_fullscreen) set_fullscreen(*d);
+    }
+    return result;
+}
+
+void start_program_and_end(RtString command_line) {
+    shutdown_engine();
+    int32_t code = 0;
+    start_program(command_line, 0, 1, code);
+    std::exit(0);
+}
+
+void open_document(const RtString& name) {
+    const bool ends = escape_quits();
+    if (ends) shutdown_engine();
+    pid_t pid = spawn_words({"xdg-open", name.str()});
+    if (pid > 0) {
+        if (ends) {
+            // The process is about to end: wait until the desktop has taken the document.
+            waitpid(pid, nullptr, 0);
+        } else {
+            started_programs().push_back(pid);
+        }
+    }
+    if (ends) end_program();
+}
+
+void close_program_handles() { reap_finished(); }
+
+void register_declaration(const char* module_name, const char* entry_name, void** slot) {
+    declarations().push_back({RtString(module_name), RtString(entry_name), slot});
+}
+
+void bind_declarations() {
+    auto& table = declarations();
+    if (table.empty()) return;
+    write_log("Delay load DLLs\n");
+    LoadedModules& modules = loaded_modules();
+    for (const Declaration& d : table) {
+        RtString lower = to_lower(d.module_name);
+        void* handle = nullptr;
+        for (size_t i = 0; i < modules.names.size(); ++i)
+            if (modules.names[i] == lower) handle = modules.handles[i];
+        if (handle == nullptr) {
+            handle = dlopen(d.module_name.c_str(), RTLD_NOW);
+            if (handle == nullptr) {
+                report_declare_failure("DECLARE module not found: ", d.module_name);
+                continue;
+            }
+            modules.handles.push_back(handle);
+            modules.names.push_back(lower);
+        }
+        void* entry = dlsym(handle, d.entry_name.c_str());
+        if (d.slot != nullptr) *d.slot = entry;
+        if (entry == nullptr) report_declare_failure("DECLARE entry not found: ", d.entry_name);
+    }
+}
+
+void release_declared_modules() {
+    LoadedModules& modules = loaded_modules();
+    for (void* handle : modules.handles) dlclose(handle);
+    modules.handles.clear();
+    modules.names.clear();
+    declarations().clear();
+}
+
+int32_t loaded_module_count() { return int32_t(loaded_modules().handles.size()); }
+
+void open_console() {
+    // Standard input and output may have been closed by whoever started us: reattach them to
+    // the controlling terminal when there is one.
+    if (fcntl(STDIN_FILENO, F_GETFD) < 0) std::freopen("/dev/tty", "r", stdin);
+    if (fcntl(STDOUT_FILENO, F_GETFD) < 0) std::freopen("/dev/tty", "w", stdout);
+}
+
+RtString read_console_line() {
+    char line[4096];
+    if (std::fgets(line, sizeof line, stdin) == nullptr) return RtString();
+    size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[--n] = 0;
+    return RtString(line, uint32_t(n));
+}
+
+}  // namespace qnb
