@@ -1,10 +1,19 @@
-// Placeholder entry until the music disk's program lands: prints what is built.
-#include <cstdio>
-
+// Tovrelanquistum, the music disk: its project settings, handlers and entry.
+#include "app/event_handlers.h"
+#include "app/player_loop.h"
 #include "runtime/quenbit.h"
 
-int main() {
-    qnb::RtString text = qnb::RtString("Quenbit runtime ") + 1 + ".";
-    std::printf("%s\n", text.c_str());
-    return 0;
+int main(int argc, char** argv) {
+    qnb::ProgramDescription program;
+    program.settings.screen_width = 1024;
+    program.settings.screen_height = 768;
+    program.settings.fullscreen = 0;
+    program.settings.debug_build = 1;
+    program.settings.exclusive_mouse = 0;  // the mouse is shared with other programs
+    program.settings.frame_rate = 60;
+    program.settings.multisample_count = 0;
+    program.title = "Tovrelanquistum";
+    program.handlers = qnb::disk::kHandlerTable;
+    program.main_routine = qnb::disk::main_program;
+    return qnb::run_program(argc, argv, program);
 }

@@ -1,0 +1,308 @@
+// The music disk end to end: the real program in a real window on its own virtual display,
+// with real key presses, on a short generated test album whose pictures are flat colours.
+#include <cstdlib>
+
+#include "disk_session.h"
+
+namespace disk_test {
+namespace {
+
+constexpr double kStartTimeout = 25.0;  // start-up and the 3 s title, with room for sanitizers
+
+class MusicDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed for the end-to-end tests";
+        }
+    }
+
+    // Starts the disk and waits for the first track's screen.
+    void start_at_first_track(DiskSession& disk) {
+        ASSERT_NO_FATAL_FAILURE(disk.start());
+        ASSERT_NO_FATAL_FAILURE(disk.wait_for_window());
+        ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, kStartTimeout))
+            << "track 1 never showed; centre pixel " << describe(disk.last().at(400, 300)) << "\n"
+            << disk.output();
+    }
+
+    // The end every way out shares: "bye, bye" on black, then exit code 0 and the log's last lines.
+    void expect_goodbye(DiskSession& disk) {
+        EXPECT_TRUE(disk.wait_until(
+            [&](const Screenshot& s) {
+                return near(s.at(600, 450), {0, 0, 0}) && disk.font().match(s, "bye, bye", 150, 150) > 0.97;
+            },
+            15.0))
+            << "no \"bye, bye\"";
+        EXPECT_EQ(disk.wait_for_exit(10.0), 0) << disk.output();
+        const std::vector<std::string> log = lines_of(disk.log());
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log.front(), "Start new log...");
+        EXPECT_EQ(log[log.size() - 2], "Shut down QNB");
+        EXPECT_EQ(log.back(), "qnb is shut down");
+    }
+};
+
+TEST_F(MusicDisk, TitlePictureForThreeSecondsThenFirstTrackWithItsTexts) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(disk.start());
+    ASSERT_NO_FATAL_FAILURE(disk.wait_for_window());
+    const Rgb title = rgb_of(mediagen::test_album::kTitleColour);
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_colour(s, title); }, kStartTimeout))
+        << "no title picture; centre " << describe(disk.last().at(400, 300));
+    const auto title_seen = Clock::now();
+    int width = 0, height = 0;
+    ASSERT_TRUE(disk.window_size(width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    // The whole window shows the title picture, stretched: corners included, no boxes yet.
+    const Screenshot shot = disk.grab();
+    EXPECT_TRUE(near(shot.at(2, 2), title) && near(shot.at(797, 597), title) && near(shot.at(300, 30), title))
+        << describe(shot.at(2, 2)) << describe(shot.at(797, 597)) << describe(shot.at(300, 30));
+
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return !shows_colour(s, title); }, 10.0));
+    const double title_time = seconds_since(title_seen);
+    EXPECT_GT(title_time, 2.5) << "the title stood only " << title_time << " s";
+    EXPECT_LT(title_time, 5.0);
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 5.0));
+    // The boxes darken the picture to 60 % with a little grey; outside them it is untouched.
+    const Rgb box = disk.last().at(500, 50);
+    const Rgb picture = track_colour(0);
+    EXPECT_TRUE(near(box, {picture.r * 6 / 10 + 4, picture.g * 6 / 10 + 4, picture.b * 6 / 10 + 4}, 10))
+        << describe(box);
+    EXPECT_TRUE(near(disk.last().at(500, 100), picture)) << describe(disk.last().at(500, 100));
+    EXPECT_EQ(lines_of(disk.log()).front(), "Start new log...");
+}
+
+TEST_F(MusicDisk, RightAndLeftStepThroughTracks) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    auto on_track = [&](int k) { return [&disk, k](const Screenshot& s) { return shows_track(s, disk.font(), k); }; };
+    ASSERT_TRUE(disk.tap_until("Right", on_track(1))) << describe(disk.last().at(600, 450));
+    ASSERT_TRUE(disk.tap_until("Right", on_track(2)));
+    ASSERT_TRUE(disk.tap_until("Left", on_track(1)));
+    ASSERT_TRUE(disk.tap_until("Left", on_track(0)));
+    // Left on the first track keeps it: the screen stays on track 1 and the music goes on.
+    disk.press("Left", 0.1);
+    pause_for(0.3);
+    EXPECT_TRUE(shows_track(disk.grab(), disk.font(), 0));
+    EXPECT_FALSE(disk.audio_silent());
+}
+
+TEST_F(MusicDisk, TabHoldsTheTrackListWithTheArrowOnTheCurrentTrack) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }));
+
+    auto line = [](int k, bool current) {
+        std::string text = std::to_string(k + 1) + " - " + qnb::disk::kAlbum[k].artist + " - " +
+                           qnb::disk::kAlbum[k].title;
+        return current ? "->" + text : text;
+    };
+    disk.key_down("Tab");
+    const bool listed = disk.wait_until(
+        [&](const Screenshot& s) { return disk.font().match(s, "tracks: ", 36, 200) > 0.97; }, 5.0);
+    pause_for(0.2);
+    const Screenshot shot = disk.grab();
+    disk.key_up("Tab");
+    ASSERT_TRUE(listed) << "no track list while Tab is held";
+    // Lines step by the font's cell width (12 pixels) from y = 215; the arrow marks track 2.
+    EXPECT_GT(disk.font().match(shot, line(0, false), 36, 215), 0.97);
+    EXPECT_GT(disk.font().match(shot, line(1, true), 36, 227), 0.97);
+    EXPECT_GT(disk.font().match(shot, line(12, false), 36, 215 + 12 * 12), 0.97);
+    EXPECT_LT(disk.font().stray(shot, line(0, false), 36, 215), 0.03) << "arrow on the wrong line";
+    // The track's own texts stay on the list screen.
+    EXPECT_TRUE(shows_track(shot, disk.font(), 1));
+
+    // Released: the list is gone.
+    EXPECT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) {
+            return shows_track(s, disk.font(), 1) && disk.font().match(s, "tracks: ", 36, 200) < 0.5;
+        },
+        5.0));
+}
+
+TEST_F(MusicDisk, SpaceHoldsThePictureAndTheTrackPictureComesBack) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    const Rgb greetings = rgb_of(mediagen::test_album::kGreetingsColour);
+    disk.key_down("space");
+    const bool shown = disk.wait_until(
+        [&](const Screenshot& s) { return shows_colour(s, greetings) && near(s.at(300, 30), greetings); }, 5.0);
+    const Rgb box_area = disk.last().at(300, 30);
+    disk.key_up("space");
+    ASSERT_TRUE(shown) << "no full-screen picture while Space is held; " << describe(box_area);
+    // The picture replaced the track picture in slot 0; the track screen must load it again.
+    EXPECT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 5.0))
+        << describe(disk.last().at(600, 450));
+}
+
+TEST_F(MusicDisk, ReturnPausesTheMusicAndResumesWhereItStopped) {
+    SessionOptions options;
+    options.track_seconds = 5.0;
+    DiskSession disk(options);
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    ASSERT_TRUE(disk.wait_audio(false, 3.0)) << "no music is playing";
+    const auto track_seen = Clock::now();
+    pause_for(1.0);
+
+    // Pause: the mixer's output falls silent, and the track outlasts its length.
+    bool paused = false;
+    for (int n = 0; n < 8 && !paused; ++n) {
+        disk.press("Return");
+        paused = disk.wait_audio(true, 0.5);
+    }
+    ASSERT_TRUE(paused) << "Return did not pause the music";
+    const double paused_at = seconds_since(track_seen);
+    pause_for(5.5);
+    EXPECT_TRUE(disk.audio_silent());
+    EXPECT_TRUE(shows_track(disk.grab(), disk.font(), 0)) << "the paused track ended";
+
+    // Resume: the rest of the track plays, then track 2 follows.
+    bool resumed = false;
+    for (int n = 0; n < 8 && !resumed; ++n) {
+        disk.press("Return");
+        resumed = disk.wait_audio(false, 0.5);
+    }
+    ASSERT_TRUE(resumed) << "Return did not resume the music";
+    const auto resumed_at = Clock::now();
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }, 8.0));
+    const double rest = seconds_since(resumed_at);
+    // Started again from the beginning, the track would need its whole 5 s.
+    EXPECT_NEAR(rest, 5.0 - paused_at, 0.9) << "paused after " << paused_at << " s";
+}
+
+TEST_F(MusicDisk, FStartsTheScrollerAndFEndsIt) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    // "funny.jpg" under the dark blue veil at 80 %.
+    const Rgb funny = rgb_of(mediagen::test_album::kFunnyColour);
+    const Rgb veiled{funny.r / 5, funny.g / 5, funny.b / 5 + 28};
+    auto scrolling = [&](const Screenshot& s) { return near(s.at(600, 450), veiled, 10) && near(s.at(20, 20), veiled, 10); };
+    ASSERT_TRUE(disk.tap_until("f", scrolling)) << describe(disk.last().at(600, 450));
+    // The text rises one pixel a frame from the bottom: after a few seconds lines show.
+    EXPECT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) {
+            int lit = 0;
+            for (int y = 0; y < 600; y += 2) {
+                for (int x = 0; x < 800; x += 2) lit += s.at(x, y).r > 120 ? 1 : 0;
+            }
+            return scrolling(s) && lit > 50;
+        },
+        12.0))
+        << "no text in the scroller";
+    ASSERT_TRUE(disk.tap_until("f", [&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }));
+}
+
+TEST_F(MusicDisk, WSwitchesToFullscreenThenToADesktopSizedWindow) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    disk.type("w");
+    int width = 0, height = 0;
+    pause_for(1.0);
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 10.0));
+    ASSERT_TRUE(disk.window_size(width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+
+    disk.type("w");
+    const auto start = Clock::now();
+    while (seconds_since(start) < 10.0 && !(disk.window_size(width, height) && width == 1280)) pause_for(0.1);
+    // The virtual display is 1280 x 1024: the window takes the desktop's size.
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 1024);
+    EXPECT_TRUE(disk.wait_until([&](const Screenshot& s) { return near(s.at(1200, 900), track_colour(0)); }, 10.0))
+        << "the picture is not stretched over the larger window: " << describe(disk.last().at(1200, 900));
+}
+
+TEST_F(MusicDisk, QShowsTheGreetingsAndEndsWithByeBye) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    // Only the lower-case letter acts.
+    disk.type("Q");
+    pause_for(0.5);
+    ASSERT_TRUE(disk.running());
+    EXPECT_TRUE(shows_track(disk.grab(), disk.font(), 0));
+
+    disk.type("q");
+    const Rgb title = rgb_of(mediagen::test_album::kTitleColour);
+    const Rgb veiled{title.r / 5, title.g / 5, title.b / 5 + 28};
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return near(s.at(600, 450), veiled, 10); }, 5.0))
+        << "no greetings over the title picture: " << describe(disk.last().at(600, 450));
+    // The music goes on while the greetings scroll.
+    EXPECT_FALSE(disk.audio_silent());
+    disk.press("f", 0.1);
+    expect_goodbye(disk);
+}
+
+TEST_F(MusicDisk, EscapeEndsWithByeBye) {
+    DiskSession disk;
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    disk.press("Escape", 0.1);
+    expect_goodbye(disk);
+}
+
+TEST_F(MusicDisk, AlbumPlaysThroughToTheGreetingsAndEnds) {
+    SessionOptions options;
+    options.track_seconds = 1.0;
+    DiskSession disk(options);
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    int expected = 1;
+    const Rgb title = rgb_of(mediagen::test_album::kTitleColour);
+    const Rgb veiled{title.r / 5, title.g / 5, title.b / 5 + 28};
+    // Every track shows, in order, then the greetings over the title picture.
+    ASSERT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) {
+            if (expected < 13 && shows_colour(s, track_colour(expected))) ++expected;
+            return expected == 13 && near(s.at(600, 450), veiled, 10);
+        },
+        40.0))
+        << "stopped after track " << expected << "; " << describe(disk.last().at(600, 450));
+    // The last track was stopped before the greetings began.
+    pause_for(0.3);
+    EXPECT_TRUE(disk.audio_silent());
+    disk.press("f", 0.1);
+    expect_goodbye(disk);
+}
+
+TEST_F(MusicDisk, MissingTrackFilesAreSkipped) {
+    SessionOptions options;
+    options.remove_media = {"01.mp3", "03.mp3"};
+    DiskSession disk(options);
+    ASSERT_NO_FATAL_FAILURE(disk.start());
+    ASSERT_NO_FATAL_FAILURE(disk.wait_for_window());
+    bool first_shown = false;
+    ASSERT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) {
+            first_shown |= shows_colour(s, track_colour(0));
+            return shows_track(s, disk.font(), 1);
+        },
+        kStartTimeout));
+    EXPECT_FALSE(first_shown) << "the missing first track was shown";
+    bool third_shown = false;
+    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) {
+        third_shown |= shows_colour(s, track_colour(2));
+        return shows_track(s, disk.font(), 3);
+    }));
+    EXPECT_FALSE(third_shown);
+}
+
+TEST_F(MusicDisk, MissingPictureShowsOnlyTheBoxesAndTexts) {
+    SessionOptions options;
+    options.remove_media = {"01.jpg"};
+    DiskSession disk(options);
+    ASSERT_NO_FATAL_FAILURE(disk.start());
+    ASSERT_NO_FATAL_FAILURE(disk.wait_for_window());
+    const std::string artist = std::string("Artist: ") + qnb::disk::kAlbum[0].artist;
+    ASSERT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) { return disk.font().match(s, artist, 36, 6) > 0.97; }, kStartTimeout));
+    const Screenshot shot = disk.last();
+    EXPECT_TRUE(near(shot.at(600, 450), {0, 0, 0}, 3)) << describe(shot.at(600, 450));
+    // The box at 40 % of (10, 10, 10) over black.
+    EXPECT_TRUE(near(shot.at(500, 50), {4, 4, 4}, 3)) << describe(shot.at(500, 50));
+    EXPECT_GT(disk.font().match(shot, "#1", 704, 32), 0.97);
+    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }));
+}
+
+}  // namespace
+}  // namespace disk_test
