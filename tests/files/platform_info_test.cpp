@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,22 @@ namespace {
 
 using testing_files::ScratchDir;
 using testing_files::write_file;
+
+// True when the text has the shape: '9' a digit, '_' a space or digit, 'X' an upper-case hex
+// digit, anything else itself.
+bool has_shape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool digit = c >= '0' && c <= '9';
+        bool ok = shape[i] == '9'   ? digit
+                  : shape[i] == '_' ? (digit || c == ' ')
+                  : shape[i] == 'X' ? (digit || (c >= 'A' && c <= 'F'))
+                                    : c == shape[i];
+        if (!ok) return false;
+    }
+    return true;
+}
 
 TEST(PlatformInfo, LocaleNamesMapToTheTableCodes) {
     struct Case {
@@ -68,13 +83,13 @@ TEST(PlatformInfo, FixedKeysAndUnknownKeys) {
 }
 
 TEST(PlatformInfo, TimeKeysIgnoreCaseAndKeepTheirFormat) {
-    const std::regex stamp("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    const std::string stamp = "9999-99-99 99:99:99";
     // The two calls may straddle a second; one of three tries will not.
     bool same = false;
     for (int attempt = 0; attempt < 3 && !same; ++attempt) same = platform_info("time") == platform_info("TIME");
     EXPECT_TRUE(same);
-    EXPECT_TRUE(std::regex_match(platform_info("TIME").str(), stamp));
-    EXPECT_TRUE(std::regex_match(platform_info("utctime").str(), stamp));
+    EXPECT_TRUE(has_shape(platform_info("TIME").str(), stamp));
+    EXPECT_TRUE(has_shape(platform_info("utctime").str(), stamp));
     EXPECT_EQ(time_text(1341479494, true), "2012-07-05 09:11:34");
     EXPECT_EQ(time_text(0, true), "1970-01-01 00:00:00");
 }
@@ -94,7 +109,7 @@ TEST(PlatformInfo, MachineIdentifier) {
     EXPECT_FALSE(machine_id_value(dir / "missing", &value));
 
     RtString id = platform_info("ID");
-    EXPECT_TRUE(std::regex_match(id.str(), std::regex("[0-9A-F]{8}")));
+    EXPECT_TRUE(has_shape(id.str(), "XXXXXXXX"));
     EXPECT_EQ(platform_info("id"), id);
 }
 
@@ -118,7 +133,7 @@ TEST(PlatformInfo, BatteryFromPowerSupplyFolders) {
     EXPECT_EQ(battery_percent(dir.path()), 100);
 
     RtString battery = platform_info("BATTERY");
-    EXPECT_TRUE(std::regex_match(battery.str(), std::regex("[0-9]{1,3}")));
+    EXPECT_TRUE(has_shape(battery.str(), std::string(battery.length() >= 1 && battery.length() <= 3 ? battery.length() : 4, '9')));
     EXPECT_LE(std::stoi(battery.str()), 100);
 }
 
@@ -169,9 +184,9 @@ const char* test_version() { return "001.002"; }
 TEST(PlatformInfo, ProgramSuppliedTexts) {
     EXPECT_EQ(platform_info("COMPILED"), "NO_DATA");  // nothing registered yet
     register_program_info(test_compiled, test_host_id, test_version);
-    EXPECT_TRUE(std::regex_match(platform_info("compiled").str(),
-                                 std::regex("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] "
-                                            "[0-9]{4}-[0-9]{2}:[0-9]{2}:[0-9]{2}")));
+    std::string compiled = platform_info("compiled").str();
+    EXPECT_TRUE(has_shape(compiled.substr(3), " _9 9999-99:99:99")) << compiled;
+    EXPECT_NE(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(compiled.substr(0, 3)), std::string::npos);
     EXPECT_EQ(platform_info("HostID"), "0A1B2C3D");
     EXPECT_EQ(platform_info("VERSION"), "001.002");
     register_program_info(nullptr, nullptr, nullptr);
