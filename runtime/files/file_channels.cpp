@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "runtime/core/last_error.h"
 #include "runtime/files/disk_file.h"
@@ -232,9 +233,22 @@ double read_float64(int32_t channel) {
 }
 
 RtString read_bytes(int32_t number, int32_t count) {
-    if (channel_or_end(number) == nullptr || count <= 0) return RtString();
+    Channel* channel = channel_or_end(number);
+    if (channel == nullptr || count <= 0) return RtString();
+    // A disk read that cannot be satisfied fails before any memory is set aside for it.
+    if (channel->memory == nullptr &&
+        (!channel->disk.is_open() || channel->position + int64_t(count) > channel->disk.size())) {
+        fail_io();
+        return RtString();
+    }
     RtString bytes;
-    bytes.reserve(uint32_t(count), false);
+    try {
+        bytes.reserve(uint32_t(count), false);
+    } catch (const std::bad_alloc&) {
+        set_last_error(kErrOutOfMemory);
+        end_program();
+        return RtString();
+    }
     if (!read_raw(number, bytes.data(), size_t(count))) return RtString();
     bytes.set_length(uint32_t(count));
     return bytes;

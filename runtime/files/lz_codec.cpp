@@ -61,8 +61,12 @@ bool lz_decompress(const uint8_t* input, size_t length, std::vector<uint8_t>& ou
             if (back > pos - base) goto damaged;
             const uint8_t* from = o + pos - back;
             uint8_t* to = o + pos;
-            // Byte by byte: a match may overlap the bytes it produces.
-            for (size_t k = 0; k < match; ++k) to[k] = from[k];
+            if (back >= match) {
+                std::memcpy(to, from, match);
+            } else {
+                // Byte by byte: the match overlaps the bytes it produces (a repeating run).
+                for (size_t k = 0; k < match; ++k) to[k] = from[k];
+            }
             pos += match;
         }
     }

@@ -276,6 +276,10 @@ TEST_F(FileChannels, FatalFailuresEndTheProgramWithTheirCode) {
         {"read past the end of a disk file", past_disk_end, "last error 3"},
         {"write to a memory channel", write_memory, "last error 3"},
         {"line when a memory block is used up", line_after_memory_end, "last error 3"},
+        {"two billion bytes of a small file", [&] {
+             open_file(3, disk, 1);
+             read_bytes(3, 2000000000);
+         }, "last error 3"},
         {"read on a closed channel", [] { read_int8(1); }, "last error 3"},
         {"write on a closed channel", [] { write_int8(1, 5); }, "last error 3"},
         {"read on channel 8", [] { read_uint8(8); }, "last error 7"},
