@@ -40,12 +40,13 @@ RtString g_last_temp_file;
 const uint8_t g_empty_block_byte = 0;
 
 void release_previous(const RtString& keep_name) {
+    // A caller that resolves the name it just got (a loader handing it on) must still find
+    // the data behind it.
+    if (!g_last_temp_file.empty() && keep_name == g_last_temp_file) return;
     if (!g_last_temp_file.empty()) {
         ::unlink(g_last_temp_file.c_str());
         g_last_temp_file = RtString();
     }
-    // A caller that resolves the memory name it just got (a loader handing it to open_file)
-    // must still find the block.
     if (g_last_block && keep_name == g_last_block_name) return;
     g_last_block.reset();
     g_last_block_name = RtString();

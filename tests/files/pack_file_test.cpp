@@ -151,6 +151,10 @@ TEST_F(PackFiles, TemporaryFileFormIsNamedAndReplacedAtTheNextResolution) {
     EXPECT_EQ(path.str(), expected);
     EXPECT_EQ(read_file(path.str()), "not really music");
 
+    // Resolving the temporary path itself keeps it.
+    EXPECT_EQ(resolve_name(path, false), path);
+    EXPECT_EQ(read_file(path.str()), "not really music");
+
     // The next resolution removes it; a member name with folders stays inside the folder.
     RtString second = resolve_name("Media/b.txt", false);
     EXPECT_FALSE(std::filesystem::exists(path.str()));
