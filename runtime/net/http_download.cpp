@@ -202,7 +202,11 @@ int32_t http_get_to_file(const RtString& host, const RtString& path, int32_t por
     PendingFile file;
     if (!file.create(name)) return 0;
     if (!download(host, path, port, timeout_ms, &file, nullptr)) return 0;
-    return file.commit() ? 1 : 0;
+    if (!file.commit()) {
+        set_socket_error_from_system(errno);
+        return 0;
+    }
+    return 1;
 }
 
 RtString http_get_to_text(const RtString& host, const RtString& path, int32_t port,

@@ -1,7 +1,7 @@
 // Addresses as integers and text, name resolution of local names, and this machine's list.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 #include "runtime/net/net.h"
@@ -45,8 +45,11 @@ TEST(HostResolution, LocalListHasLoopbackLastAndNoTrailingBar) {
     std::vector<std::string> entries;
     std::stringstream in(list);
     for (std::string entry; std::getline(in, entry, '|');) entries.push_back(entry);
-    const std::regex dotted(R"(\d{1,3}\.\d{1,3}\.\d{1,3}\.\d{1,3})");
-    for (const std::string& entry : entries) EXPECT_TRUE(std::regex_match(entry, dotted)) << entry;
+    for (const std::string& entry : entries) {
+        uint32_t ip = 0;
+        ASSERT_TRUE(resolve_host_ipv4(entry, ip)) << entry;
+        EXPECT_EQ(ipv4_to_text(int32_t(ip)).str(), entry);  // a plain dotted address
+    }
     EXPECT_EQ(entries.back(), "127.0.0.1");
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "127.0.0.1"), 1);
 }
