@@ -2,6 +2,7 @@
 #include "runtime/core/text_search.h"
 
 #include <cstring>
+#include <string>
 
 namespace qnb {
 
@@ -62,32 +63,43 @@ int32_t find_text_reverse(const RtString& haystack, const RtString& needle, int3
 }
 
 RtString replace_text(const RtString& source, const RtString& find, const RtString& replacement) {
-    RtString result(source);
-    if (find.empty()) return result;
+    if (find.empty() || source.empty()) return source;
     const uint32_t find_length = find.length();
     const uint32_t repl_length = replacement.length();
-    int64_t a = 0;
-    while (a < int64_t(result.length())) {
-        int64_t found = horspool_search(result.c_str() + a, result.length() - uint32_t(a),
-                                        find.c_str(), find_length);
+    // The result is kept as two parts: `done` holds result bytes before the scan position and
+    // `rest` (from `r` on) the bytes from the scan position to the end. After a replacement
+    // the scan may resume inside the inserted text or before it (find longer than the
+    // replacement); those bytes move from the end of `done` back in front of `rest`. At most
+    // find_length - 1 bytes move back a match, and the match just consumed find_length bytes
+    // of `rest`, so there is always room in front of `r`. Every match costs only its own
+    // bytes, instead of a copy of the whole text.
+    std::string done;
+    std::string rest(source.view());
+    size_t r = 0;
+    done.reserve(rest.size());
+    while (r < rest.size()) {
+        int64_t found = horspool_search(rest.data() + r, uint32_t(rest.size() - r), find.c_str(), find_length);
         if (found < 0) break;
-        int64_t pos = a + found;
+        done.append(rest, r, size_t(found));
+        const int64_t pos = int64_t(done.size());
+        done.append(replacement.c_str(), repl_length);
+        r += size_t(found) + find_length;
+        int64_t a;
         if (find_length == 1 && repl_length == 1) {
-            result.data()[pos] = replacement[0];
             a = pos + 1;
         } else if (find_length == repl_length) {
-            std::memcpy(result.data() + pos, replacement.c_str(), repl_length);
             a = pos + find_length;
         } else {
-            RtString next(result.c_str(), uint32_t(pos));
-            next.append(replacement);
-            next.append(result.c_str() + pos + find_length, result.length() - uint32_t(pos) - find_length);
-            result = std::move(next);
             a = pos + int64_t(repl_length) - int64_t(find_length) + 1;
             if (a < 0) a = 0;
         }
+        const size_t back = done.size() - size_t(a);
+        r -= back;
+        std::memcpy(rest.data() + r, done.data() + a, back);
+        done.resize(size_t(a));
     }
-    return result;
+    done.append(rest, r, std::string::npos);
+    return RtString(std::string_view(done));
 }
 
 }  // namespace qnb

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -71,6 +72,43 @@ TEST(ReplaceText, GrowingReplacementThatContainsTheFindTextTerminates) {
     // The scan always moves forward, so a replacement holding the find text cannot loop.
     RtString result = replace_text(RtString("aaaa"), RtString("aa"), RtString("aaa"));
     EXPECT_EQ(result.str(), "aaaaaaa");
+}
+
+// The replace rule written out literally: rebuild the whole text after each match.
+std::string literal_replace(std::string text, const std::string& find, const std::string& repl) {
+    if (find.empty()) return text;
+    long a = 0;
+    while (a < long(text.size())) {
+        size_t pos = text.find(find, size_t(a));
+        if (pos == std::string::npos) break;
+        text = text.substr(0, pos) + repl + text.substr(pos + find.size());
+        if (find.size() == repl.size()) a = long(pos + find.size());
+        else a = std::max(0L, long(pos) + long(repl.size()) - long(find.size()) + 1);
+    }
+    return text;
+}
+
+TEST(ReplaceText, AgreesWithTheLiteralRuleOnRandomTexts) {
+    std::mt19937 rng(17);
+    auto random_text = [&](size_t max_length) {
+        std::string t(rng() % (max_length + 1), 'a');
+        for (char& c : t) c = char('a' + rng() % 3);
+        return t;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        std::string text = random_text(30), find = random_text(4), repl = random_text(5);
+        if (find.empty()) find = "a";
+        EXPECT_EQ(replace_text(RtString(text), RtString(find), RtString(repl)).str(), literal_replace(text, find, repl))
+            << text << " / " << find << " -> " << repl;
+    }
+}
+
+TEST(ReplaceText, LongTextWithManyMatches) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line\n";
+    RtString result = replace_text(RtString(text), RtString("\n"), RtString("\r\n"));
+    EXPECT_EQ(result.length(), 20000u * 6);
+    EXPECT_EQ(result.str().substr(0, 12), "line\r\nline\r\n");
 }
 
 }  // namespace
