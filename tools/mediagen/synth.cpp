@@ -24,7 +24,7 @@ double poly_blep(double t, double dt) {
     return 0.0;
 }
 
-double oscillator(Wave wave, double phase, double dt) {
+inline double oscillator(Wave wave, double phase, double dt) {
     switch (wave) {
         case Wave::Sine:
             return std::sin(2.0 * kPi * phase);
@@ -46,26 +46,6 @@ double oscillator(Wave wave, double phase, double dt) {
     return 0.0;
 }
 
-float envelope(const Instrument& ins, double t, double length) {
-    double level;
-    if (t < ins.attack_s) {
-        level = t / ins.attack_s;
-    } else if (t < ins.attack_s + ins.decay_s) {
-        level = 1.0 - (1.0 - ins.sustain) * (t - ins.attack_s) / ins.decay_s;
-    } else {
-        level = ins.sustain;
-    }
-    if (t > length) {
-        // Release fades from the level the note had reached, so short notes end smoothly.
-        double at_release = length < ins.attack_s ? length / ins.attack_s
-                          : length < ins.attack_s + ins.decay_s
-                              ? 1.0 - (1.0 - ins.sustain) * (length - ins.attack_s) / ins.decay_s
-                              : ins.sustain;
-        level = at_release * std::max(0.0, 1.0 - (t - length) / ins.release_s);
-    }
-    return float(level);
-}
-
 }  // namespace
 
 double midi_to_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
@@ -80,39 +60,116 @@ float Mixer::noise() {
     return float(int32_t(noise_state_)) / 2147483648.0f;
 }
 
-void Mixer::note(const Instrument& ins, double start_s, double length_s, int midi, float velocity) {
-    const size_t first = size_t(start_s * kSampleRate);
-    const size_t count = size_t((length_s + ins.release_s) * kSampleRate);
-    if (first >= samples_.size()) return;
-    const size_t last = std::min(samples_.size(), first + count);
-    const double base_hz = midi_to_hz(midi);
+namespace {
+
+// Piecewise-linear ADSR level by sample index, with the divisions done once per note.
+struct EnvelopeSteps {
+    double attack, decay_end, hold_end, release_end;
+    double inv_attack, inv_decay, inv_release, sustain, at_release;
+
+    EnvelopeSteps(const Instrument& ins, double length_s) {
+        attack = std::max(1.0, double(ins.attack_s) * kSampleRate);
+        decay_end = attack + std::max(1.0, double(ins.decay_s) * kSampleRate);
+        hold_end = length_s * kSampleRate;
+        release_end = hold_end + std::max(1.0, double(ins.release_s) * kSampleRate);
+        inv_attack = 1.0 / attack;
+        inv_decay = 1.0 / (decay_end - attack);
+        inv_release = 1.0 / (release_end - hold_end);
+        sustain = ins.sustain;
+        at_release = before_release(hold_end);
+    }
+    double before_release(double k) const {
+        if (k < attack) return k * inv_attack;
+        if (k < decay_end) return 1.0 - (1.0 - sustain) * (k - attack) * inv_decay;
+        return sustain;
+    }
+    // Release fades from the level the note had reached, so short notes end smoothly.
+    double level(double k) const {
+        if (k <= hold_end) return before_release(k);
+        return at_release * std::max(0.0, 1.0 - (k - hold_end) * inv_release);
+    }
+};
+
+// The voice loop, made once per waveform and option so the per-sample work has no switches.
+template <Wave W, bool Detuned, bool Vibrato>
+void render_voice(float* out, size_t count, const Instrument& ins, double length_s, double hz, float gain) {
     const double detune = std::pow(2.0, ins.detune_cents / 1200.0);
-    double phase1 = 0.0;
-    double phase2 = 0.25;
-    // Two one-pole low-pass stages: a gentle 12 dB slope.
     const double a = 1.0 - std::exp(-2.0 * kPi * ins.cutoff_hz / kSampleRate);
-    double lp1 = 0.0;
-    double lp2 = 0.0;
-    for (size_t n = first; n < last; ++n) {
-        const double t = double(n - first) / kSampleRate;
-        double hz = base_hz;
-        if (ins.vibrato_cents > 0.0f && t > 0.15) {
-            double depth = ins.vibrato_cents * std::min(1.0, (t - 0.15) / 0.3);
-            hz *= std::pow(2.0, depth * std::sin(2.0 * kPi * 5.5 * t) / 1200.0);
+    const EnvelopeSteps env(ins, length_s);
+    // The vibrato's sine comes from a rotating phasor, and its few cents of pitch from the
+    // first-order term of 2^x: per-sample sin and pow calls would cost more than the voice.
+    const double lfo_step = 2.0 * kPi * 5.5 / kSampleRate;
+    const double lfo_cos = std::cos(lfo_step), lfo_sin = std::sin(lfo_step);
+    const double cents_to_ratio = std::log(2.0) / 1200.0;
+    const double vibrato_start = 0.15 * kSampleRate;
+    const double vibrato_ramp = 1.0 / (0.3 * kSampleRate);
+    double lfo_re = 1.0, lfo_im = 0.0;
+    double phase1 = 0.0, phase2 = 0.25, lp1 = 0.0, lp2 = 0.0;
+    const double base_dt = hz / kSampleRate;
+    if constexpr (W == Wave::Sine && !Detuned && !Vibrato) {
+        // A steady sine is a rotating phasor: no sin call per sample.
+        const double c = std::cos(2.0 * kPi * base_dt), s = std::sin(2.0 * kPi * base_dt);
+        double re = 1.0, im = 0.0;
+        for (size_t k = 0; k < count; ++k) {
+            const double next = re * c - im * s;
+            im = re * s + im * c;
+            re = next;
+            lp1 += a * (im - lp1);
+            lp2 += a * (lp1 - lp2);
+            out[k] += float(lp2 * env.level(double(k))) * gain;
         }
-        const double dt1 = hz / kSampleRate;
-        double v = oscillator(ins.wave, phase1, dt1);
+        return;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        double dt1 = base_dt;
+        if constexpr (Vibrato) {
+            const double re = lfo_re * lfo_cos - lfo_im * lfo_sin;
+            lfo_im = lfo_re * lfo_sin + lfo_im * lfo_cos;
+            lfo_re = re;
+            if (double(k) > vibrato_start) {
+                const double depth = ins.vibrato_cents * std::min(1.0, (double(k) - vibrato_start) * vibrato_ramp);
+                dt1 *= 1.0 + depth * lfo_im * cents_to_ratio;
+            }
+        }
+        double v = oscillator(W, phase1, dt1);
         phase1 += dt1;
         if (phase1 >= 1.0) phase1 -= 1.0;
-        if (ins.detune_cents != 0.0f) {
-            const double dt2 = hz * detune / kSampleRate;
-            v = 0.5 * (v + oscillator(ins.wave, phase2, dt2));
+        if constexpr (Detuned) {
+            const double dt2 = dt1 * detune;
+            v = 0.5 * (v + oscillator(W, phase2, dt2));
             phase2 += dt2;
             if (phase2 >= 1.0) phase2 -= 1.0;
         }
         lp1 += a * (v - lp1);
         lp2 += a * (lp1 - lp2);
-        samples_[n] += float(lp2) * envelope(ins, t, length_s) * ins.gain * velocity;
+        out[k] += float(lp2 * env.level(double(k))) * gain;
+    }
+}
+
+template <Wave W>
+void render_wave(float* out, size_t count, const Instrument& ins, double length_s, double hz, float gain) {
+    const bool detuned = ins.detune_cents != 0.0f, vibrato = ins.vibrato_cents > 0.0f;
+    if (detuned && vibrato) render_voice<W, true, true>(out, count, ins, length_s, hz, gain);
+    else if (detuned) render_voice<W, true, false>(out, count, ins, length_s, hz, gain);
+    else if (vibrato) render_voice<W, false, true>(out, count, ins, length_s, hz, gain);
+    else render_voice<W, false, false>(out, count, ins, length_s, hz, gain);
+}
+
+}  // namespace
+
+void Mixer::note(const Instrument& ins, double start_s, double length_s, int midi, float velocity) {
+    const size_t first = size_t(start_s * kSampleRate);
+    if (first >= samples_.size()) return;
+    const size_t count = std::min(samples_.size() - first, size_t((length_s + ins.release_s) * kSampleRate));
+    float* out = samples_.data() + first;
+    const double hz = midi_to_hz(midi);
+    const float gain = ins.gain * velocity;
+    switch (ins.wave) {
+        case Wave::Sine: render_wave<Wave::Sine>(out, count, ins, length_s, hz, gain); break;
+        case Wave::Triangle: render_wave<Wave::Triangle>(out, count, ins, length_s, hz, gain); break;
+        case Wave::Square: render_wave<Wave::Square>(out, count, ins, length_s, hz, gain); break;
+        case Wave::Saw: render_wave<Wave::Saw>(out, count, ins, length_s, hz, gain); break;
+        case Wave::Pulse25: render_wave<Wave::Pulse25>(out, count, ins, length_s, hz, gain); break;
     }
 }
 
