@@ -11,6 +11,8 @@
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/timer.h"
+#include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/polygon_draw.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/audio/music_player.h"
@@ -40,10 +42,11 @@ private:
 
 int swap_and_pace(OpenGLVoredura& display, HandlerRoutine handler) {
     // 1. Finish an offscreen screen still in use, then show the back buffer.
-    //    (gfx2d: end_screen here)
+    end_screen();
     if (display.window != nullptr) SDL_GL_SwapWindow(display.window);
     // 2. Prepare the next back buffer: background picture, or the per-frame clear.
-    //    (gfx2d: background record 0 / clear colour and pending depth clear here)
+    prepare_back_buffer();
+    //    (3D scene: pending depth clear here)
     // 3. Wait until the frame is due, pumping messages.
     WindowPacingClock clock(display, handler);
     double now = wait_for_frame_due(display.next_frame_due, clock);

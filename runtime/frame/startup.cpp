@@ -12,6 +12,7 @@
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/program_path.h"
 #include "runtime/frame/timer.h"
+#include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/fonts.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/audio/sound_effects.h"
@@ -78,7 +79,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     FrameClock& clock = frame_clock();
     clock.current = clock.previous = clock.start = read_timer_ms();
     // 18. Black background, one presented frame, the 2D defaults, font slot 0 prepared.
-    //    (gfx2d: set_background_colour(0) here)
+    set_background_colour(0);
     swap_and_pace(d, nullptr);
     reset_gl_state(d);
     render_state_after_gl_reset();
