@@ -25,7 +25,7 @@ bool lz_decompress(const uint8_t* input, size_t length, std::vector<uint8_t>& ou
     // from the output; only the distance must stay within what was produced.
     size_t base = out.size();
     size_t pos = base;
-    size_t capacity = base + (length < max_output / 4 ? length * 4 : max_output) + 64;
+    size_t capacity = base + (length < max_output / 3 ? length * 3 : max_output) + 64;
     out.resize(capacity);
     size_t i = 0;
     for (;;) {
@@ -51,6 +51,8 @@ bool lz_decompress(const uint8_t* input, size_t length, std::vector<uint8_t>& ou
             if (e == 0) {
                 if (pos - base > max_output) goto damaged;
                 out.resize(pos);
+                // The block may live on as a memory file; give back a generous guess.
+                if (out.capacity() - out.size() > out.size() / 4) out.shrink_to_fit();
                 return true;
             }
             if (i >= length) goto damaged;
