@@ -1,6 +1,8 @@
 // Tovrelanquistum, the music disk: its project settings, handlers and entry.
 #include "app/event_handlers.h"
 #include "app/player_loop.h"
+#include "app/track_catalogue.h"
+#include "runtime/files/platform_info.h"
 #include "runtime/quenbit.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +17,6 @@ int main(int argc, char** argv) {
     program.title = "Tovrelanquistum";
     program.handlers = qnb::disk::kHandlerTable;
     program.main_routine = qnb::disk::main_program;
+    qnb::register_program_info(qnb::disk::compiled_stamp, qnb::disk::host_identifier, qnb::disk::version_text);
     return qnb::run_program(argc, argv, program);
 }

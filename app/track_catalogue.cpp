@@ -25,10 +25,10 @@ void fill_catalogue(RtArray<TrackRecord>& track) {
     }
 }
 
-RtString compiled_stamp() { return RtString("Jul  5 2012") + "-" + "09:11:34"; }
+const char* compiled_stamp() { return "Jul  5 2012" "-" "09:11:34"; }
 
-RtString host_identifier() { return RtString("5e7a0c19"); }
+const char* host_identifier() { return "5e7a0c19"; }
 
-RtString version_text() { return RtString("001.002"); }
+const char* version_text() { return "001.002"; }
 
 }  // namespace qnb::disk

@@ -27,9 +27,10 @@ extern int32_t bfullscreen;  // stays 0: the player loop keeps its own flag
 // Fills the 13 entries of `songs` (which must already hold 13 entries).
 void fill_catalogue(RtArray<TrackRecord>& track);
 
-// Build values answered for "COMPILED", "HOSTID" and "VERSION".
-RtString compiled_stamp();
-RtString host_identifier();
-RtString version_text();
+// Build values answered for "COMPILED", "HOSTID" and "VERSION" (registered with the
+// platform-information query before the program starts).
+const char* compiled_stamp();
+const char* host_identifier();
+const char* version_text();
 
 }  // namespace qnb::disk
