@@ -96,6 +96,7 @@ TEST_F(FileChannels, ReadLineSplitsLinesAndDropsCarriageReturns) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
+        {"empty file is at its end at once", "", {}},
         {"crlf then unterminated", "ab\r\ncd", {"ab", "cd"}},
         {"empty lines", "\n\r\n\n", {"", "", ""}},
         {"lone carriage return kept inside", "a\rb\nc\r", {"a\rb", "c\r"}},
