@@ -7,10 +7,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libswscale/swscale.h>
 }
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace qnb::test {
 
@@ -102,6 +104,82 @@ inline bool write_mp3_tone(const std::string& path, double seconds, double hz = 
         av_write_trailer(out);
         avio_closep(&out->pb);
     }
+    free_stream(audio);
+    avformat_free_context(out);
+    return ok;
+}
+
+// A movie (AVI: MJPEG pictures of one colour, 16-bit PCM tone) of `seconds` at `fps`.
+inline bool write_movie(const std::string& path, double seconds, int width, int height, int fps,
+                        uint8_t r, uint8_t g, uint8_t b, double hz = 440.0) {
+    av_log_set_level(AV_LOG_ERROR);
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "avi", path.c_str()) < 0) return false;
+    OutputStream video;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    bool ok = codec != nullptr;
+    if (ok) {
+        video.stream = avformat_new_stream(out, nullptr);
+        video.codec = avcodec_alloc_context3(codec);
+        video.codec->width = width;
+        video.codec->height = height;
+        video.codec->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        video.codec->time_base = AVRational{1, fps};
+        video.codec->framerate = AVRational{fps, 1};
+        video.codec->bit_rate = 400000;
+        ok = avcodec_open2(video.codec, codec, nullptr) >= 0;
+        if (ok) {
+            avcodec_parameters_from_context(video.stream->codecpar, video.codec);
+            video.stream->time_base = video.codec->time_base;
+        }
+    }
+    OutputStream audio;
+    ok = ok && add_audio_stream(out, audio, AV_CODEC_ID_PCM_S16LE, 44100);
+    if (ok && audio.codec->frame_size == 0) {
+        av_frame_free(&audio.frame);
+        audio.frame = av_frame_alloc();
+        audio.frame->format = audio.codec->sample_fmt;
+        av_channel_layout_copy(&audio.frame->ch_layout, &audio.codec->ch_layout);
+        audio.frame->sample_rate = 44100;
+        audio.frame->nb_samples = 44100 / fps;
+        ok = av_frame_get_buffer(audio.frame, 0) == 0;
+    }
+    ok = ok && avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 &&
+         avformat_write_header(out, nullptr) >= 0;
+    if (ok) {
+        AVFrame* picture = av_frame_alloc();
+        picture->format = AV_PIX_FMT_YUVJ420P;
+        picture->width = width;
+        picture->height = height;
+        av_frame_get_buffer(picture, 0);
+        std::vector<uint8_t> rgba(size_t(width) * height * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = r;
+            rgba[i + 1] = g;
+            rgba[i + 2] = b;
+            rgba[i + 3] = 255;
+        }
+        SwsContext* sws = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height,
+                                         AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        const uint8_t* src[1] = {rgba.data()};
+        int src_stride[1] = {width * 4};
+        sws_scale(sws, src, src_stride, 0, height, picture->data, picture->linesize);
+        sws_freeContext(sws);
+        int frames = int(seconds * fps);
+        for (int i = 0; i < frames; ++i) {
+            picture->pts = i;
+            drain_encoder(out, video, picture);
+            write_tone_frame(out, audio, seconds, hz, 0.5);
+        }
+        while (write_tone_frame(out, audio, seconds, hz, 0.5)) {
+        }
+        drain_encoder(out, video, nullptr);
+        drain_encoder(out, audio, nullptr);
+        av_write_trailer(out);
+        avio_closep(&out->pb);
+        av_frame_free(&picture);
+    }
+    free_stream(video);
     free_stream(audio);
     avformat_free_context(out);
     return ok;

@@ -1,0 +1,440 @@
+// play_movie on FFmpeg's libraries: the demuxer and decoders read the file, swscale turns
+// pictures into RGBA for an OpenGL texture drawn into the program's window, swresample turns
+// the sound into the mixer's format, and the mixer's post-mix hook adds it to the output.
+#include "runtime/audio/movie_player.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <GL/gl.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "runtime/audio/movie_layout.h"
+#include "runtime/audio/music_player.h"
+#include "runtime/audio/sdl_audio_device.h"
+#include "runtime/files/memory_file.h"
+#include "runtime/files/name_resolution.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/gl_state.h"
+#include "runtime/frame/handler_table.h"
+#include "runtime/frame/message_pump.h"
+#include "runtime/frame/timer.h"
+#include "runtime/gfx2d/render_state.h"
+#include "runtime/input/input_commands.h"
+#include "runtime/input/sdl_input_devices.h"
+
+namespace qnb {
+namespace {
+
+// Movie sound waiting for the mixer, in the device's format (16-bit, interleaved). Static so
+// that the audio thread never sees it destroyed, even when the program ends mid-movie.
+struct MovieSound {
+    std::mutex lock;
+    std::deque<int16_t> samples;
+};
+MovieSound& movie_sound() {
+    static MovieSound* sound = new MovieSound;
+    return *sound;
+}
+
+void SDLCALL add_movie_sound(void*, Uint8* stream, int len) {
+    MovieSound& sound = movie_sound();
+    std::lock_guard<std::mutex> guard(sound.lock);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    size_t count = std::min(static_cast<size_t>(len) / sizeof(int16_t), sound.samples.size());
+    for (size_t i = 0; i < count; ++i) {
+        int mixed = out[i] + sound.samples.front();
+        sound.samples.pop_front();
+        out[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
+    }
+}
+
+// A memory block read by the demuxer.
+struct MemoryReader {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+};
+
+int read_memory(void* opaque, uint8_t* buf, int buf_size) {
+    auto* m = static_cast<MemoryReader*>(opaque);
+    size_t n = std::min(static_cast<size_t>(buf_size), m->size - m->pos);
+    if (n == 0) return AVERROR_EOF;
+    std::copy(m->data + m->pos, m->data + m->pos + n, buf);
+    m->pos += n;
+    return static_cast<int>(n);
+}
+
+int64_t seek_memory(void* opaque, int64_t offset, int whence) {
+    auto* m = static_cast<MemoryReader*>(opaque);
+    if (whence & AVSEEK_SIZE) return static_cast<int64_t>(m->size);
+    int64_t base = 0;
+    switch (whence & 3) {
+        case SEEK_CUR: base = static_cast<int64_t>(m->pos); break;
+        case SEEK_END: base = static_cast<int64_t>(m->size); break;
+        default: break;
+    }
+    int64_t target = base + offset;
+    if (target < 0 || target > static_cast<int64_t>(m->size)) return -1;
+    m->pos = static_cast<size_t>(target);
+    return target;
+}
+
+struct VideoFrame {
+    double pts_ms = 0.0;
+    std::vector<uint8_t> rgba;
+};
+
+class Movie {
+public:
+    ~Movie() { close(); }
+
+    bool open(const RtString& path) {
+        format_ = avformat_alloc_context();
+        if (format_ == nullptr) return false;
+        if (is_memory_file_name(path)) {
+            if (!parse_memory_file_name(path, &memory_.data, &memory_.size)) return false;
+            auto* buffer = static_cast<uint8_t*>(av_malloc(32768));
+            avio_ = avio_alloc_context(buffer, 32768, 0, &memory_, read_memory, nullptr, seek_memory);
+            if (avio_ == nullptr) {
+                av_free(buffer);
+                return false;
+            }
+            format_->pb = avio_;
+        }
+        if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+            format_ = nullptr;  // freed by the failed open
+            return false;
+        }
+        if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+        video_index_ = open_decoder(AVMEDIA_TYPE_VIDEO, video_);
+        audio_index_ = open_decoder(AVMEDIA_TYPE_AUDIO, audio_);
+        if (video_index_ < 0 && audio_index_ < 0) return false;
+        if (video_index_ >= 0) {
+            width_ = video_->width;
+            height_ = video_->height;
+            if (width_ <= 0 || height_ <= 0 || width_ > 16384 || height_ > 16384) return false;
+        }
+        if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) {
+            duration_ms_ = format_->duration / 1000.0;
+        }
+        packet_ = av_packet_alloc();
+        frame_ = av_frame_alloc();
+        return packet_ != nullptr && frame_ != nullptr;
+    }
+
+    bool set_up_sound() {
+        if (audio_index_ < 0) return true;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (!open_audio_device() || Mix_QuerySpec(&rate, &format, &channels) == 0) {
+            audio_index_ = -1;  // the picture plays on without sound
+            return true;
+        }
+        device_channels_ = channels;
+        device_rate_ = rate;
+        AVChannelLayout out_layout;
+        av_channel_layout_default(&out_layout, channels);
+        if (swr_alloc_set_opts2(&resampler_, &out_layout, AV_SAMPLE_FMT_S16, rate, &audio_->ch_layout,
+                                audio_->sample_fmt, audio_->sample_rate, 0, nullptr) < 0 ||
+            swr_init(resampler_) < 0) {
+            audio_index_ = -1;
+        }
+        av_channel_layout_uninit(&out_layout);
+        return true;
+    }
+
+    // Reads on until the decoded pictures reach `now_ms` and some sound is queued ahead.
+    void decode_until(double now_ms) {
+        while (!eof_ && (needs_picture(now_ms) || sound_ahead_ms() < 250.0)) {
+            int got = av_read_frame(format_, packet_);
+            if (got < 0) {
+                eof_ = true;
+                flush(video_, video_index_);
+                flush(audio_, audio_index_);
+                break;
+            }
+            if (packet_->stream_index == video_index_) {
+                decode(video_, video_index_, packet_);
+            } else if (packet_->stream_index == audio_index_) {
+                decode(audio_, audio_index_, packet_);
+            }
+            av_packet_unref(packet_);
+        }
+    }
+
+    // The newest picture due at `now_ms`, if any new one is.
+    const VideoFrame* take_picture(double now_ms) {
+        bool any = false;
+        while (!pictures_.empty() && pictures_.front().pts_ms <= now_ms) {
+            shown_ = std::move(pictures_.front());
+            pictures_.pop_front();
+            any = true;
+        }
+        return any ? &shown_ : nullptr;
+    }
+
+    bool finished(double now_ms) const {
+        if (duration_ms_ > 0.0 && now_ms >= duration_ms_) return true;
+        return eof_ && pictures_.empty() && (duration_ms_ <= 0.0 || last_pts_ms_ <= now_ms);
+    }
+
+    void rewind() {
+        av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BACKWARD);
+        if (video_) avcodec_flush_buffers(video_);
+        if (audio_) avcodec_flush_buffers(audio_);
+        pictures_.clear();
+        eof_ = false;
+        clear_sound();
+    }
+
+    static void clear_sound() {
+        std::lock_guard<std::mutex> guard(movie_sound().lock);
+        movie_sound().samples.clear();
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double duration_ms() const { return duration_ms_; }
+
+private:
+    int open_decoder(AVMediaType type, AVCodecContext*& context) {
+        const AVCodec* codec = nullptr;
+        int index = av_find_best_stream(format_, type, -1, -1, &codec, 0);
+        if (index < 0 || codec == nullptr) return -1;
+        context = avcodec_alloc_context3(codec);
+        if (context == nullptr ||
+            avcodec_parameters_to_context(context, format_->streams[index]->codecpar) < 0 ||
+            avcodec_open2(context, codec, nullptr) < 0) {
+            avcodec_free_context(&context);
+            return -1;
+        }
+        return index;
+    }
+
+    bool needs_picture(double now_ms) const {
+        return video_index_ >= 0 && (pictures_.empty() || pictures_.back().pts_ms <= now_ms);
+    }
+
+    double sound_ahead_ms() const {
+        if (audio_index_ < 0) return 1e9;
+        std::lock_guard<std::mutex> guard(movie_sound().lock);
+        return device_rate_ > 0
+                   ? movie_sound().samples.size() * 1000.0 / (double(device_rate_) * device_channels_)
+                   : 1e9;
+    }
+
+    void flush(AVCodecContext* context, int index) {
+        if (context != nullptr && index >= 0) decode(context, index, nullptr);
+    }
+
+    void decode(AVCodecContext* context, int index, AVPacket* packet) {
+        if (avcodec_send_packet(context, packet) < 0) return;
+        while (avcodec_receive_frame(context, frame_) == 0) {
+            if (index == video_index_) {
+                keep_picture(index);
+            } else {
+                keep_sound();
+            }
+            av_frame_unref(frame_);
+        }
+    }
+
+    void keep_picture(int index) {
+        int64_t pts = frame_->best_effort_timestamp;
+        AVRational base = format_->streams[index]->time_base;
+        double pts_ms = pts == AV_NOPTS_VALUE ? last_pts_ms_ : pts * av_q2d(base) * 1000.0;
+        if (format_->start_time != AV_NOPTS_VALUE) pts_ms -= format_->start_time / 1000.0;
+        last_pts_ms_ = pts_ms;
+        scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height,
+                                       static_cast<AVPixelFormat>(frame_->format), width_, height_,
+                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (scaler_ == nullptr) return;
+        VideoFrame picture;
+        picture.pts_ms = pts_ms;
+        picture.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+        uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
+        int strides[4] = {width_ * 4, 0, 0, 0};
+        sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+        pictures_.push_back(std::move(picture));
+    }
+
+    void keep_sound() {
+        if (resampler_ == nullptr) return;
+        int out_count = swr_get_out_samples(resampler_, frame_->nb_samples);
+        if (out_count <= 0) return;
+        std::vector<int16_t> out(static_cast<size_t>(out_count) * device_channels_);
+        uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.data())};
+        int converted = swr_convert(resampler_, planes, out_count,
+                                    const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
+        if (converted <= 0) return;
+        std::lock_guard<std::mutex> guard(movie_sound().lock);
+        movie_sound().samples.insert(movie_sound().samples.end(), out.begin(),
+                                     out.begin() + static_cast<ptrdiff_t>(converted) * device_channels_);
+    }
+
+    void close() {
+        sws_freeContext(scaler_);
+        swr_free(&resampler_);
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&video_);
+        avcodec_free_context(&audio_);
+        if (format_ != nullptr) avformat_close_input(&format_);
+        if (avio_ != nullptr) {
+            av_freep(&avio_->buffer);
+            avio_context_free(&avio_);
+        }
+    }
+
+    MemoryReader memory_;
+    AVIOContext* avio_ = nullptr;
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* video_ = nullptr;
+    AVCodecContext* audio_ = nullptr;
+    int video_index_ = -1;
+    int audio_index_ = -1;
+    SwsContext* scaler_ = nullptr;
+    SwrContext* resampler_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int device_rate_ = 0;
+    int device_channels_ = 2;
+    double duration_ms_ = 0.0;
+    double last_pts_ms_ = 0.0;
+    bool eof_ = false;
+    std::deque<VideoFrame> pictures_;
+    VideoFrame shown_;
+};
+
+// Draws the picture into the window at `r`, the rest black, and shows it.
+void show_picture(SDL_Window* window, GLuint texture, const VideoFrame* picture, int width, int height,
+                  const MovieRect& r, int client_width, int client_height) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (picture != nullptr) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture->rgba.data());
+    }
+    glViewport(0, 0, client_width, client_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, client_width, client_height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(r.x, r.y);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(r.x + r.width, r.y);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(r.x + r.width, r.y + r.height);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(r.x, r.y + r.height);
+    glEnd();
+    SDL_GL_SwapWindow(window);
+}
+
+bool mouse_button_down() {
+    MouseReading m = poll_mouse();
+    return m.buttons[0] != 0 || m.buttons[1] != 0 || m.buttons[2] != 0;
+}
+
+}  // namespace
+
+int play_movie(const RtString& name, int repeat) {
+    // Damaged frames are skipped quietly; the decoder's notes are not the program's output.
+    av_log_set_level(AV_LOG_ERROR);
+    // 1. The name.
+    RtString path = resolve_name(name, false);
+    if (path.length() == 0) return 3;
+    // 2. The movie and the window it plays in.
+    OpenGLVoredura* d = display();
+    if (d == nullptr || d->window == nullptr) return 3;
+    Movie movie;
+    if (!movie.open(path)) return 3;
+    movie.set_up_sound();
+    // 3. Natural size scaled to fit the window, centred.
+    int client_width = 0, client_height = 0;
+    SDL_GL_GetDrawableSize(d->window, &client_width, &client_height);
+    MovieRect rect = fit_movie(movie.width(), movie.height(), client_width, client_height);
+
+    GLfloat clear_colour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_colour);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, std::max(movie.width(), 1), std::max(movie.height(), 1), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_enable_cached(GL_BLEND, false);
+    gl_enable_cached(GL_ALPHA_TEST, false);
+    gl_enable_cached(GL_DEPTH_TEST, false);
+    gl_enable_cached(GL_TEXTURE_2D, movie.width() > 0);
+
+    // 4. Typed characters and held buttons from before the movie do not end it.
+    while (pop_typed() != 0) {
+    }
+    while (mouse_button_down()) {
+        pump_messages(d, message_handler());
+        SDL_Delay(5);
+    }
+
+    // 5. Play.
+    Movie::clear_sound();
+    bool with_sound = audio_device_is_open();
+    if (with_sound) Mix_SetPostMix(add_movie_sound, nullptr);
+    double start = read_timer_ms();
+    // 6. Until the end, a typed character or a mouse button.
+    for (;;) {
+        double position = read_timer_ms() - start;
+        if (movie.finished(position)) {
+            if (repeat == 0) break;
+            movie.rewind();
+            start = read_timer_ms();
+            continue;
+        }
+        if (pop_typed() != 0 || mouse_button_down()) break;
+        music_repeat_step();
+        pump_messages(d, message_handler());
+        movie.decode_until(position);
+        const VideoFrame* picture = movie.take_picture(position);
+        if (picture != nullptr && movie.width() > 0) {
+            show_picture(d->window, texture, picture, movie.width(), movie.height(), rect, client_width,
+                         client_height);
+        } else {
+            SDL_Delay(2);
+        }
+    }
+    // 7. Stop and close.
+    if (with_sound) Mix_SetPostMix(nullptr, nullptr);
+    Movie::clear_sound();
+    glDeleteTextures(1, &texture);
+    glClearColor(clear_colour[0], clear_colour[1], clear_colour[2], clear_colour[3]);
+    render_state().current_sprite = -1;
+    reset_gl_state(*d);
+    reset_window_viewport(*d);
+    return 0;
+}
+
+}  // namespace qnb
