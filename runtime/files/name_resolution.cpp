@@ -68,6 +68,7 @@ bool open_pack_source(DiskFile& disk, PackSource& source, int64_t* mtime) {
             std::memcpy(dst, data + offset, n);
             return true;
         };
+        source.bytes = data;
         *mtime = 0;
         return true;
     }

@@ -76,10 +76,15 @@ bool read_pack_member(const PackSource& pack, const PackEntry& entry, bool lzo, 
     int64_t at = pack_offset(entry.position, pack.length);
     if (at < 0 || at > pack.length || int64_t(entry.stored_size) > pack.length - at) return false;
     if (entry.stored_size == 0) return true;
-    std::vector<uint8_t> stored(entry.stored_size);
-    if (!pack.read(at, stored.data(), stored.size())) return false;
-    return lzo ? lzo_member_decompress(stored.data(), stored.size(), out)
-               : lz_decompress(stored.data(), stored.size(), out);
+    std::vector<uint8_t> copy;
+    const uint8_t* stored = pack.bytes != nullptr ? pack.bytes + at : nullptr;
+    if (stored == nullptr) {
+        copy.resize(entry.stored_size);
+        if (!pack.read(at, copy.data(), copy.size())) return false;
+        stored = copy.data();
+    }
+    return lzo ? lzo_member_decompress(stored, entry.stored_size, out)
+               : lz_decompress(stored, entry.stored_size, out);
 }
 
 bool build_pack(const std::vector<PackInput>& members, bool lzo, bool from_end, std::vector<uint8_t>& image) {

@@ -23,6 +23,8 @@ struct PackEntry {
 struct PackSource {
     int64_t length = 0;
     std::function<bool(int64_t offset, void* dst, size_t n)> read;
+    // The whole pack when it already lies in memory, so members decompress without a copy.
+    const uint8_t* bytes = nullptr;
 };
 
 constexpr size_t kPackTrailerBytes = 7;
