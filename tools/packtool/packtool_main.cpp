@@ -115,6 +115,7 @@ int create(bool lzo, bool append, int argc, char** argv, int first) {
     std::string target = argv[first];
     std::vector<PackInput> members;
     if (!gather_members(argc, argv, first + 1, members)) return 1;
+    if (lzo) std::printf("packtool: LZO1X members; the program reads them after set_pack_compression(kPackLzo1x)\n");
     std::vector<uint8_t> image;
     if (!qnb::build_pack(members, lzo, append, image)) {
         std::fprintf(stderr, "packtool: the pack would exceed 2 GiB\n");
