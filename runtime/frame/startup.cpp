@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include "runtime/core/isaac_random.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/frame/diagnostics.h"
 #include "runtime/frame/engine_globals.h"
+#include "runtime/frame/external_programs.h"
 #include "runtime/frame/frame_loop.h"
 #include "runtime/frame/gl_state.h"
 #include "runtime/frame/pause_events.h"
@@ -44,7 +46,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     write_log("Cptn\n");
     caption_string() = caption ? caption : "";
     // 7. Seed the random generator with the milliseconds since the timer origin.
-    //    (core: seed the random generator with int(read_timer_ms()) here)
+    seed_random(int32_t(read_timer_ms()));
     // 8. The network state.
     write_log("Network\n");
     //    (net: create the network state here)
@@ -99,7 +101,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     // 24. The mouse mode: shared with the arrow shown, or exclusive and hidden.
     set_pointer_mode(settings.exclusive_mouse == 0);
     // 25. Bind the program's library declarations ("Delay load DLLs" when there are any).
-    //    (core: bind_declarations here)
+    bind_declarations();
     // 26. The sound state with its 4096 slots; start the sound device for the window.
     start_sound(d.window);
     set_sound_window(d.window);
