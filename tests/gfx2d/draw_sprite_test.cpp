@@ -46,6 +46,30 @@ TEST_F(DrawSprite, StretchedAndZoomedScaleWithNearestFilter) {
     EXPECT_EQ(pixel(33, 32), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(DrawSprite, SmoothingBlendsNeighbouringTexelsOnlyWhenOn) {
+    // Black and white texels stretched 16 times: nearest gives only the two, linear
+    // filtering gives greys in between (exact values depend on the rasteriser).
+    make_sprite(6, 2, 1, [](int x, int) { return x == 0 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255}; });
+    for (bool smooth : {false, true}) {
+        clear(0, 0, 0);
+        set_smoothing(smooth);
+        draw_sprite_stretched(6, 0, 0, 32, 1);
+        int greys = 0;
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t v = pixel(x, 0).r;
+            greys += v > 20 && v < 235;
+        }
+        if (smooth) {
+            EXPECT_GT(greys, 8);
+        } else {
+            EXPECT_EQ(greys, 0);
+        }
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        EXPECT_EQ(filter, smooth ? GL_LINEAR : GL_NEAREST);
+    }
+}
+
 TEST_F(DrawSprite, FrameFiveOfA64WideSheet) {
     // 64 x 32 sheet of 16 x 16 frames; frame k is filled with grey 20 * (k + 1).
     make_sprite(2, 64, 32, [](int x, int y) {

@@ -95,8 +95,11 @@ TEST(BuiltinFont, PictureHasDotsOutlinesAndBlankControlGlyphs) {
         int dots = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) dots += px((c % 16) * 8 + x, (c / 16) * 8 + y)[0] == 255;
-        if (c <= 32) EXPECT_EQ(dots, 0) << c;
-        else EXPECT_GT(dots, 0) << c;
+        if (c <= 32) {
+            EXPECT_EQ(dots, 0) << c;
+        } else {
+            EXPECT_GT(dots, 0) << c;
+        }
     }
     // Dots and outline stay inside their cell: column 7 of every cell is left clear.
     for (int c = 0; c < 128; ++c)

@@ -67,6 +67,18 @@ TEST_F(Polygon, VertexColoursAndTheKeyColour) {
     EXPECT_EQ(pixel(23, 3), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(Polygon, AlphaLevelReachesWhiteVertices) {
+    // Plain white vertices still carry the alpha level, so a polygon blends like the rest.
+    set_alpha_mode(-0.5);
+    begin_polygon(-1, 0);
+    for (auto p : {std::array<double, 2>{0, 0}, {8, 0}, {8, 8}, {0, 8}}) polygon_vertex(p[0], p[1], 0, 0, 0xFFFFFF);
+    end_polygon();
+    EXPECT_NEAR(pixel(3, 3).r, 127, 1);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[3], 0.5f);
+}
+
 TEST_F(Polygon, TexturePositionsAreSpritePixels) {
     // 4 x 4 picture: top half green, bottom half red.
     make_sprite(1, 4, 4, [](int, int y) { return y < 2 ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 0, 255}; });
