@@ -76,27 +76,28 @@ TextureBuffer next_mip_level(const TextureBuffer& level) {
     next.width = std::max(1, level.width / 2);
     next.height = std::max(1, level.height / 2);
     next.texels.assign(size_t(next.width) * size_t(next.height) * 4, 0);
+    const size_t row_bytes = size_t(level.width) * 4;
     for (int32_t y = 0; y < next.height; ++y) {
-        for (int32_t x = 0; x < next.width; ++x) {
+        const int32_t sy = 2 * y;
+        const bool up = sy + 1 < level.height;
+        const uint8_t* row0 = level.texels.data() + size_t(sy) * row_bytes;
+        const uint8_t* row1 = up ? row0 + row_bytes : row0;
+        uint8_t* out = next.at(0, y);
+        for (int32_t x = 0; x < next.width; ++x, out += 4) {
             const int32_t sx = 2 * x;
-            const int32_t sy = 2 * y;
             const bool right = sx + 1 < level.width;
-            const bool up = sy + 1 < level.height;
-            const uint8_t* p00 = level.at(sx, sy);
-            uint8_t* out = next.at(x, y);
-            for (int k = 0; k < 4; ++k) {
-                int v;
-                if (right && up) {
-                    v = (4 * p00[k] + 2 * level.at(sx + 1, sy)[k] + 2 * level.at(sx, sy + 1)[k] +
-                         level.at(sx + 1, sy + 1)[k]) / 9;
-                } else if (right) {
-                    v = (2 * p00[k] + level.at(sx + 1, sy)[k]) / 3;
-                } else if (up) {
-                    v = (2 * p00[k] + level.at(sx, sy + 1)[k]) / 3;
-                } else {
-                    v = p00[k];
-                }
-                out[k] = uint8_t(v);
+            const uint8_t* p00 = row0 + size_t(sx) * 4;
+            const uint8_t* p10 = p00 + 4;
+            const uint8_t* p01 = row1 + size_t(sx) * 4;
+            const uint8_t* p11 = p01 + 4;
+            if (right && up) {
+                for (int k = 0; k < 4; ++k) out[k] = uint8_t((4 * p00[k] + 2 * p10[k] + 2 * p01[k] + p11[k]) / 9);
+            } else if (right) {
+                for (int k = 0; k < 4; ++k) out[k] = uint8_t((2 * p00[k] + p10[k]) / 3);
+            } else if (up) {
+                for (int k = 0; k < 4; ++k) out[k] = uint8_t((2 * p00[k] + p01[k]) / 3);
+            } else {
+                for (int k = 0; k < 4; ++k) out[k] = p00[k];
             }
         }
     }

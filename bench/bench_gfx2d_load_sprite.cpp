@@ -1,0 +1,161 @@
+// load_sprite of an 800 x 600 JPEG (read, decode, edge scan, texture, mipmap chain, uploads)
+// beside the system's `djpeg` decoding the same file, and the share each stage takes.
+//
+//   scripts/with-display.sh build/bench/bench_gfx2d_load_sprite
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/files/name_resolution.h"
+#include "runtime/gfx2d/image_decoder.h"
+#include "runtime/gfx2d/image_encoder.h"
+#include "runtime/gfx2d/sprite_commands.h"
+#include "runtime/gfx2d/texture_build.h"
+#include "runtime/gfx2d/texture_gl.h"
+
+namespace {
+
+using namespace qnb;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A photograph-like picture: smooth gradients with fine noise, so the entropy coder has work.
+PixelImage make_picture(int w, int h) {
+    PixelImage image;
+    image.resize(w, h);
+    uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            int noise = int(seed >> 28) - 8;
+            uint8_t* p = image.at(x, y);
+            p[0] = uint8_t(std::clamp(int(128 + 100 * std::sin(x * 0.013)) + noise, 0, 255));
+            p[1] = uint8_t(std::clamp(int(128 + 100 * std::cos(y * 0.017)) + noise, 0, 255));
+            p[2] = uint8_t(std::clamp((x + y) * 255 / (w + h) + noise, 0, 255));
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+template <class F>
+double median_ms(int runs, F&& body) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        body();
+        times.push_back(ms_since(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    const int kRuns = 15;
+    const std::string path = "/tmp/qnb_bench_load_sprite_" + std::to_string(getpid()) + ".jpg";
+    PixelImage picture = make_picture(800, 600);
+    if (!encode_image(RtString(path), picture)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "needs a display: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::fprintf(stderr, "no OpenGL context: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    // The whole command; glFinish so the driver's upload work is counted.
+    const double whole = median_ms(kRuns, [&] {
+        load_sprite(RtString(path), 1);
+        glFinish();
+    });
+
+    // The same work stage by stage.
+    std::vector<uint8_t> bytes;
+    PixelImage image;
+    TextureBuffer buffer;
+    double t_read = 0, t_decode = 0, t_bleed = 0, t_layout = 0, t_upload = 0, t_mip_cpu = 0, t_mip_upload = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        auto s = Clock::now();
+        read_whole_file(RtString(path), bytes);
+        t_read += ms_since(s);
+        s = Clock::now();
+        decode_jpeg(bytes.data(), bytes.size(), image);
+        t_decode += ms_since(s);
+        s = Clock::now();
+        bleed_edges(image);
+        t_bleed += ms_since(s);
+        s = Clock::now();
+        build_texture_buffer(image, 0, 0, 0, 0, max_texture_size(), buffer);
+        t_layout += ms_since(s);
+        GLuint names[2] = {0, 0};
+        glGenTextures(2, names);
+        s = Clock::now();
+        glBindTexture(GL_TEXTURE_2D, names[0]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.texels.data());
+        glFinish();
+        t_upload += ms_since(s);
+        s = Clock::now();
+        make_square(buffer);
+        std::vector<TextureBuffer> levels;
+        levels.push_back(buffer);
+        while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(next_mip_level(levels.back()));
+        t_mip_cpu += ms_since(s);
+        s = Clock::now();
+        glBindTexture(GL_TEXTURE_2D, names[1]);
+        for (size_t level = 0; level < levels.size(); ++level)
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, levels[level].width, levels[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].texels.data());
+        glFinish();
+        t_mip_upload += ms_since(s);
+        glDeleteTextures(2, names);
+    }
+
+    // djpeg decoding the same file (process start included; measured the same way).
+    const std::string command = "djpeg -outfile /dev/null " + path;
+    const double djpeg = median_ms(kRuns, [&] {
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
+    });
+    const double djpeg_start = median_ms(kRuns, [&] { (void)std::system("true"); });
+
+    const double stages = t_read + t_decode + t_bleed + t_layout + t_upload + t_mip_cpu + t_mip_upload;
+    auto share = [&](const char* name, double total) {
+        std::printf("  %-34s %8.2f ms  %5.1f %%\n", name, total / kRuns, 100.0 * total / stages);
+    };
+    std::printf("load_sprite of an 800 x 600 JPEG (%zu bytes), median of %d runs\n", bytes.size(), kRuns);
+    std::printf("  load_sprite, whole command        %8.2f ms\n", whole);
+    std::printf("  djpeg, whole process              %8.2f ms  (an empty process: %.2f ms)\n", djpeg, djpeg_start);
+    std::printf("stages (mean per run, share of their sum %.2f ms)\n", stages / kRuns);
+    share("read file", t_read);
+    share("JPEG decode", t_decode);
+    share("edge-bleeding scan", t_bleed);
+    share("texture layout (flip, pad)", t_layout);
+    share("upload level 0", t_upload);
+    share("mipmap chain on the CPU", t_mip_cpu);
+    share("mipmap upload", t_mip_upload);
+
+    free_sprite(1);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    std::remove(path.c_str());
+    return 0;
+}
