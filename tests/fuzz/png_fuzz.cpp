@@ -1,0 +1,15 @@
+// PNG bytes from an untrusted file, through the library-backed decoder.
+#include <cstdlib>
+
+#include "runtime/gfx2d/image_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qnb::PixelImage image;
+    if (qnb::decode_png(data, size, image, 0x8000FF, "fuzz.png")) {
+        if (image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) std::abort();
+        if (!image.alpha_from_file) qnb::bleed_edges(image);
+    } else if (!image.empty()) {
+        std::abort();
+    }
+    return 0;
+}
