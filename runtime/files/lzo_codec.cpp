@@ -18,6 +18,10 @@ bool lzo_member_decompress(const uint8_t* input, size_t length, std::vector<uint
     if (length < 4 || !lzo_ready()) return false;
     size_t expected = size_t(input[0]) | size_t(input[1]) << 8 | size_t(input[2]) << 16 | size_t(input[3]) << 24;
     if (expected > max_output) return false;
+    // Each byte of an LZO1X stream yields at most 255 more output bytes (a zero byte in a
+    // length extension), so a larger announced size is damage; refusing it here keeps a forged
+    // header from allocating up to the member limit.
+    if (expected > (length - 4) * 256 + 256) return false;
     size_t base = out.size();
     if (expected == 0) return length == 4;
     out.resize(base + expected);
