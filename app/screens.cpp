@@ -1,5 +1,7 @@
 #include "app/screens.h"
 
+#include "app/screenshots.h"
+
 #include "runtime/gfx2d/background.h"        // set_background_colour
 #include "runtime/gfx2d/fonts.h"             // load_font, set_font, print_text, get_font_size
 #include "runtime/gfx2d/sprite_commands.h"   // load_sprite
@@ -44,7 +46,10 @@ void set_picture_cache(bool on) {
     slot_picture = "";
 }
 
-void end_frame() { present_frame(); }
+void end_frame() {
+    save_screenshot_when_due();
+    present_frame();
+}
 
 void draw_track_screen(RtArray<TrackRecord>& track, double n, double sx, double sy) {
     draw_track_background(track, int32_t(n), sx, sy);

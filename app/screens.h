@@ -29,7 +29,7 @@ void load_picture_slot(const RtString& file);
 // Off: every request decodes the file again (used to measure what the cache saves).
 void set_picture_cache(bool on);
 
-// Ends every frame of the disk.
+// Ends every frame of the disk: presents it (and, when asked for, saves a screenshot first).
 void end_frame();
 
 }  // namespace qnb::disk

@@ -282,6 +282,7 @@ private:
 struct SessionOptions {
     double track_seconds = 6.0;
     std::vector<std::string> remove_media;  // files deleted from the album before the start
+    std::vector<std::string> environment;   // extra NAME=value entries for the disk
 };
 
 class DiskSession {
@@ -461,6 +462,13 @@ public:
             waitpid(xvfb_pid_, nullptr, 0);
             xvfb_pid_ = -1;
         }
+        if (!dir_.empty() && ::testing::Test::HasFailure() && last_.valid()) {
+            // Kept with the session's folder for a look at what the window last showed.
+            std::ofstream ppm(dir_ / "last-screenshot.ppm", std::ios::binary);
+            ppm << "P6\n" << last_.width << " " << last_.height << "\n255\n";
+            for (const Rgb& c : last_.pixels) ppm << char(c.r) << char(c.g) << char(c.b);
+            std::fprintf(stderr, "session folder kept: %s\n", dir_.c_str());
+        }
         if (!dir_.empty() && !::testing::Test::HasFailure()) {
             std::error_code error;
             fs::remove_all(dir_, error);
@@ -531,6 +539,7 @@ private:
         env.push_back("SDL_AUDIODRIVER=disk");
         env.push_back("SDL_DISKAUDIOFILE=" + audio_path());
         env.push_back("QUENBIT_NO_MESSAGE_BOX=1");
+        for (const std::string& entry : options_.environment) env.push_back(entry);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

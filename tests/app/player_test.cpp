@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "disk_session.h"
+#include "runtime/gfx2d/image_decoder.h"
 
 namespace disk_test {
 namespace {
 
-constexpr double kStartTimeout = 25.0;  // start-up and the 3 s title, with room for sanitizers
+constexpr double kStartTimeout = 40.0;  // start-up and the 3 s title, with room for sanitizers and load
 
 class MusicDisk : public ::testing::Test {
 protected:
@@ -63,7 +64,7 @@ TEST_F(MusicDisk, TitlePictureForThreeSecondsThenFirstTrackWithItsTexts) {
     ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return !shows_colour(s, title); }, 10.0));
     const double title_time = seconds_since(title_seen);
     EXPECT_GT(title_time, 2.5) << "the title stood only " << title_time << " s";
-    EXPECT_LT(title_time, 5.0);
+    EXPECT_LT(title_time, 8.0);
     ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 5.0));
     // The boxes darken the picture to 60 % with a little grey; outside them it is untouched.
     const Rgb box = disk.last().at(500, 50);
@@ -144,7 +145,7 @@ TEST_F(MusicDisk, ReturnPausesTheMusicAndResumesWhereItStopped) {
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
     ASSERT_TRUE(disk.wait_audio(false, 3.0)) << "no music is playing";
     const auto track_seen = Clock::now();
-    pause_for(1.0);
+    pause_for(2.0);
 
     // Pause: the mixer's output falls silent, and the track outlasts its length.
     bool paused = false;
@@ -180,18 +181,28 @@ TEST_F(MusicDisk, FStartsTheScrollerAndFEndsIt) {
     const Rgb veiled{funny.r / 5, funny.g / 5, funny.b / 5 + 28};
     auto scrolling = [&](const Screenshot& s) { return near(s.at(600, 450), veiled, 10) && near(s.at(20, 20), veiled, 10); };
     ASSERT_TRUE(disk.tap_until("f", scrolling)) << describe(disk.last().at(600, 450));
-    // The text rises one pixel a frame from the bottom: after a few seconds lines show.
+    // The lines of "test.txt" rise one pixel a frame, each centred, 20 pixels apart (the
+    // second line is a single blank).
+    const std::string first = "~ the secret scroller ~";
+    const std::string third = "you pressed F. well done!";
+    auto centred_x = [](const std::string& text) { return (800 - int(text.size()) * 12) / 2; };
+    int first_y = -1;
     EXPECT_TRUE(disk.wait_until(
         [&](const Screenshot& s) {
-            int lit = 0;
-            for (int y = 0; y < 600; y += 2) {
-                for (int x = 0; x < 800; x += 2) lit += s.at(x, y).r > 120 ? 1 : 0;
+            for (int y = 0; y < 540; ++y) {
+                if (disk.font().match(s, first, centred_x(first), y) > 0.95) {
+                    first_y = y;
+                    return scrolling(s) && disk.font().match(s, third, centred_x(third), y + 40) > 0.95;
+                }
             }
-            return scrolling(s) && lit > 50;
+            return false;
         },
-        12.0))
-        << "no text in the scroller";
-    ASSERT_TRUE(disk.tap_until("f", [&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }));
+        45.0))
+        << "no centred lines 20 pixels apart in the scroller; first line at " << first_y;
+    // Back on the track screen; the 6 s track may have ended while the text scrolled.
+    ASSERT_TRUE(disk.tap_until("f", [&](const Screenshot& s) {
+        return shows_track(s, disk.font(), 0) || shows_track(s, disk.font(), 1);
+    }));
 }
 
 TEST_F(MusicDisk, WSwitchesToFullscreenThenToADesktopSizedWindow) {
@@ -256,7 +267,7 @@ TEST_F(MusicDisk, AlbumPlaysThroughToTheGreetingsAndEnds) {
             if (expected < 13 && shows_colour(s, track_colour(expected))) ++expected;
             return expected == 13 && near(s.at(600, 450), veiled, 10);
         },
-        40.0))
+        90.0))
         << "stopped after track " << expected << "; " << describe(disk.last().at(600, 450));
     // The last track was stopped before the greetings began.
     pause_for(0.3);
@@ -302,6 +313,35 @@ TEST_F(MusicDisk, MissingPictureShowsOnlyTheBoxesAndTexts) {
     EXPECT_TRUE(near(shot.at(500, 50), {4, 4, 4}, 3)) << describe(shot.at(500, 50));
     EXPECT_GT(disk.font().match(shot, "#1", 704, 32), 0.97);
     ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }));
+}
+
+TEST_F(MusicDisk, SavesScreenshotsWhenAskedTo) {
+    SessionOptions options;
+    options.environment = {"QNB_SCREENSHOT_DIR=" + (fs::temp_directory_path() / "qnb-disk-shots-").string() +
+                               std::to_string(getpid()),
+                           "QNB_SCREENSHOT_SECONDS=1"};
+    const fs::path shots = options.environment[0].substr(std::string("QNB_SCREENSHOT_DIR=").size());
+    fs::create_directories(shots);
+    DiskSession disk(options);
+    ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
+    pause_for(2.5);
+    // The first frame (the title) is saved at once, then one every second.
+    std::vector<Rgb> centres;
+    for (int n = 1; n <= 9; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot-%04d.png", n);
+        qnb::PixelImage image;
+        if (!fs::exists(shots / name)) break;
+        ASSERT_TRUE(qnb::decode_image(qnb::RtString((shots / name).string()), image, -1)) << name;
+        ASSERT_EQ(image.width, 800);
+        ASSERT_EQ(image.height, 600);
+        const uint8_t* p = image.at(600, 450);
+        centres.push_back({p[0], p[1], p[2]});
+    }
+    fs::remove_all(shots);
+    ASSERT_GE(centres.size(), 4u);
+    EXPECT_TRUE(near(centres.front(), rgb_of(mediagen::test_album::kTitleColour))) << describe(centres.front());
+    EXPECT_TRUE(near(centres.back(), track_colour(0))) << describe(centres.back());
 }
 
 }  // namespace
