@@ -7,18 +7,28 @@ namespace qnb {
 
 void layout_text(std::string_view text, double x, double y, bool proportional, const SpriteSlot& picture,
                  const FontMetrics& metrics, std::vector<TextVertex>& out) {
+    double pen = std::ceil(x);
+    layout_text_piece(text, &pen, y, proportional, picture, metrics, out);
+}
+
+bool layout_text_piece(std::string_view text, double* pen_io, double y, bool proportional, const SpriteSlot& picture,
+                       const FontMetrics& metrics, std::vector<TextVertex>& out) {
     out.clear();
     const FontGeometry g = font_geometry(picture.width, picture.height);
-    if (text.empty() || g.glyph_count == 0) return;
+    if (text.empty() || g.glyph_count == 0) return true;
     out.reserve(text.size() * 4);
-    double pen = std::ceil(x);
+    double pen = *pen_io;
     const float y0 = float(std::ceil(y)), y1 = y0 + float(g.cell_height);
     const float dt = picture.v_max / float(g.rows);
     const int32_t last_row = g.rows - 1;
     const float cell_s = picture.u_max / 16.0f;
+    bool going_on = true;
     for (char ch : text) {
         const int32_t g_code = int32_t(uint8_t(ch)) % g.glyph_count;
-        if (g_code == 0) break;
+        if (g_code == 0) {
+            going_on = false;
+            break;
+        }
         const float tb = dt * float(last_row - g_code / 16), tt = tb + dt;
         float s0, s1;
         int32_t gw;
@@ -38,6 +48,8 @@ void layout_text(std::string_view text, double x, double y, bool proportional, c
         out.push_back({right, y0, 0.0f, s1, tt});
         pen += gw;
     }
+    *pen_io = pen;
+    return going_on;
 }
 
 int32_t text_width_in(std::string_view text, bool proportional, const SpriteSlot& picture,

@@ -23,6 +23,11 @@ static_assert(sizeof(TextVertex) == 20, "the text strip uses a stride of 20 byte
 void layout_text(std::string_view text, double x, double y, bool proportional, const SpriteSlot& picture,
                  const FontMetrics& metrics, std::vector<TextVertex>& out);
 
+// The same for a piece of a longer text: the pen starts at `pen` (already whole) and is left
+// after the last glyph laid out. False when a glyph code 0 ended the text.
+bool layout_text_piece(std::string_view piece, double* pen, double y, bool proportional, const SpriteSlot& picture,
+                       const FontMetrics& metrics, std::vector<TextVertex>& out);
+
 // Width in pixels print_text advances: the sum of the glyph widths (proportional) or the length
 // times the cell width (fixed).
 int32_t text_width_in(std::string_view text, bool proportional, const SpriteSlot& picture,

@@ -155,5 +155,33 @@ TEST(TextLayout, OneStripFourVerticesPerGlyph) {
     EXPECT_FLOAT_EQ(strip[7].x, 6);
 }
 
+TEST(TextLayout, PiecesContinueWhereThePreviousEnded) {
+    SpriteSlot picture;
+    picture.width = 128;
+    picture.height = 64;
+    picture.tex_width = 128;
+    picture.tex_height = 64;
+    picture.u_max = 1.0f;
+    picture.v_max = 1.0f;
+    FontMetrics m;
+    builtin_font_metrics(m);
+    m.glyphs['b'].width = 5;
+    std::vector<TextVertex> whole, first, second;
+    layout_text("abcabc", 3, 0, true, picture, m, whole);
+    double pen = 3;
+    EXPECT_TRUE(layout_text_piece("abc", &pen, 0, true, picture, m, first));
+    EXPECT_EQ(pen, 3 + 8 + 5 + 8);
+    EXPECT_TRUE(layout_text_piece("abc", &pen, 0, true, picture, m, second));
+    first.insert(first.end(), second.begin(), second.end());
+    ASSERT_EQ(first.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(first[i].x, whole[i].x) << i;
+        EXPECT_EQ(first[i].s, whole[i].s) << i;
+    }
+    // A glyph 0 in a piece ends the text.
+    EXPECT_FALSE(layout_text_piece(std::string_view("a\0b", 3), &pen, 0, true, picture, m, second));
+    EXPECT_EQ(second.size(), 4u);
+}
+
 }  // namespace
 }  // namespace qnb

@@ -168,6 +168,17 @@ TEST_F(Fonts, IndexRulesAndFreeFonts) {
     EXPECT_EQ(ch, 0);
 }
 
+TEST_F(Fonts, VeryLongTextsPrintTheirStart) {
+    build_builtin_font(0);
+    set_font(0);
+    std::string text(100000, '_');
+    text[0] = 'T';
+    print_text(RtString(text), 0, 0, false);
+    EXPECT_EQ(pixel(1, 1), (Rgba{255, 255, 255, 255}));  // the T's bar
+    EXPECT_EQ(pixel(9, 6), (Rgba{255, 255, 255, 255}));  // the first underscore
+    EXPECT_EQ(text_width(RtString(text), false), 800000);
+}
+
 TEST_F(Fonts, TextIsOneStripWithoutSeams) {
     build_builtin_font(0);
     set_font(0);
