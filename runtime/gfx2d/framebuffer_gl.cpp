@@ -27,6 +27,7 @@ struct FramebufferEntryPoints {
 
 FramebufferEntryPoints g_fbo;
 bool g_available = false;
+bool g_forced_fallback = false;
 OffscreenScreen g_screens[kScreenCount];
 OffscreenScreen g_detached;
 
@@ -65,7 +66,9 @@ void load_framebuffer_entry_points() {
     if (!g_available) write_log("can't use framebuffer object\n");
 }
 
-bool framebuffers_available() { return g_available; }
+bool framebuffers_available() { return g_available && !g_forced_fallback; }
+
+void force_framebuffer_fallback(bool on) { g_forced_fallback = on; }
 
 bool bind_screen(OffscreenScreen& screen) {
     if (!g_fbo.BindFramebuffer) return false;

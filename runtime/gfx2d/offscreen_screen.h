@@ -25,6 +25,9 @@ OffscreenScreen& offscreen_screen(int32_t n);
 // all are present (otherwise one log line).
 void load_framebuffer_entry_points();
 bool framebuffers_available();
+// Makes every screen draw through the back buffer even where framebuffers exist (drivers whose
+// framebuffer objects misbehave; also how the fallback path is exercised).
+void force_framebuffer_fallback(bool on);
 
 // (Re)makes the record's framebuffer on `texture` (W x H), with a depth renderbuffer when
 // asked (24 bits, else 32, else 16). Every failure logs one line and leaves the record cleared.

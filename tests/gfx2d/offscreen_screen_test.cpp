@@ -241,3 +241,32 @@ TEST_F(Screens, BackgroundFromScreenCopiesTheWindowIntoTiles) {
 
 }  // namespace
 }  // namespace qnb
+
+namespace qnb {
+namespace {
+
+TEST_F(Screens, WithoutFramebuffersScreensDrawThroughTheBackBuffer) {
+    clear(0, 0, 255);
+    create_screen(3, 20, 16, 16);
+    force_framebuffer_fallback(true);
+    use_screen(3);
+    EXPECT_EQ(current_screen(), 3);
+    set_alpha_mode(0);
+    draw_rect(2, 2, 4, 4, kRed);
+    use_screen(-1);
+    force_framebuffer_fallback(false);
+    EXPECT_EQ(current_screen(), -1);
+    // The window got its old pixels back...
+    EXPECT_EQ(pixel(3, 3), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(12, 12), (Rgba{0, 0, 255, 255}));
+    // ...and the screen's sprite holds the drawing, transparent elsewhere.
+    PixelImage image;
+    ASSERT_TRUE(read_sprite_pixels(20, image));
+    EXPECT_EQ(at(image, 2, 2), 0xFF0000FFu);
+    EXPECT_EQ(at(image, 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(at(image, 6, 6) & 0xFFu, 0u);
+    EXPECT_EQ(at(image, 12, 1) & 0xFFu, 0u);
+}
+
+}  // namespace
+}  // namespace qnb
