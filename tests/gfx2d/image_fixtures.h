@@ -130,7 +130,8 @@ inline std::vector<uint8_t> make_png(const PngSpec& s) {
     return out;
 }
 
-// A JPEG of 1 or 3 components from packed samples; progressive on request.
+// A JPEG of 1 to 4 components from packed samples (2: unknown colour space, 4: CMYK);
+// progressive on request.
 inline std::vector<uint8_t> make_jpeg(int width, int height, int components,
                                       const std::vector<uint8_t>& samples, bool progressive,
                                       int quality = 95) {
@@ -144,8 +145,10 @@ inline std::vector<uint8_t> make_jpeg(int width, int height, int components,
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB
+                                          : components == 4 ? JCS_CMYK : JCS_UNKNOWN;
     jpeg_set_defaults(&info);
+    if (components == 2) jpeg_set_colorspace(&info, JCS_UNKNOWN);
     jpeg_set_quality(&info, quality, TRUE);
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);

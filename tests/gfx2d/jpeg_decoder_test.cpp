@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "image_fixtures.h"
 #include "runtime/gfx2d/image_decoder.h"
@@ -86,6 +90,34 @@ TEST(JpegDecoder, NonJpegAndDamagedDataFailWithoutEndingTheProcess) {
         EXPECT_FALSE(decode_jpeg(file.data(), file.size(), image)) << name;
         EXPECT_TRUE(image.empty()) << name;
     }
+}
+
+TEST(JpegDecoder, FourComponentsCopyAndOtherCountsFailWithALogLine) {
+    std::vector<uint8_t> four(16 * 16 * 4);
+    for (size_t i = 0; i < four.size(); i += 4) {
+        four[i] = 10;
+        four[i + 1] = 100;
+        four[i + 2] = 180;
+        four[i + 3] = 240;
+    }
+    std::vector<uint8_t> file = make_jpeg(16, 16, 4, four, false);
+    PixelImage image;
+    ASSERT_TRUE(decode_jpeg(file.data(), file.size(), image));
+    EXPECT_TRUE(image.alpha_from_file);
+    EXPECT_NEAR(image.at(5, 5)[0], 10, kTolerance);
+    EXPECT_NEAR(image.at(5, 5)[3], 240, kTolerance);
+
+    const std::string dir = "/tmp/qnb_jpeg_log_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    setenv("TMPDIR", dir.c_str(), 1);
+    std::vector<uint8_t> two(16 * 16 * 2, 77);
+    file = make_jpeg(16, 16, 2, two, false);
+    EXPECT_FALSE(decode_jpeg(file.data(), file.size(), image));
+    EXPECT_TRUE(image.empty());
+    std::ifstream log(dir + "/ErrorLog.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "JPEG: Channels: 2 not supported!\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(JpegDecoder, ATruncatedScanStillGivesAWholePicture) {
