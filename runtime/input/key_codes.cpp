@@ -2,6 +2,8 @@
 // letters follow the position, not the symbol printed on a local keyboard.
 #include "runtime/input/key_codes.h"
 
+#include <SDL2/SDL_scancode.h>
+
 #include <array>
 
 namespace qnb {
@@ -90,7 +92,7 @@ std::array<unsigned char, SDL_NUM_SCANCODES> build_table() {
 
 }  // namespace
 
-int key_code_from_scancode(SDL_Scancode scancode) {
+int key_code_from_scancode(int scancode) {
     static const std::array<unsigned char, SDL_NUM_SCANCODES> table = build_table();
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
         return 0;

@@ -3,8 +3,6 @@
 // as scancodes; one table turns them into these codes.
 #pragma once
 
-#include <SDL2/SDL_scancode.h>  // Required for: SDL_Scancode
-
 namespace qnb {
 
 inline constexpr int kKeyEscape = 1;
@@ -23,7 +21,7 @@ inline constexpr int kKeyLeft = 203;
 inline constexpr int kKeyRight = 205;
 inline constexpr int kKeyDown = 208;
 
-// Key code (1..255) of a scancode, or 0 when the key has no code.
-int key_code_from_scancode(SDL_Scancode scancode);
+// Key code (1..255) of an SDL scancode, or 0 when the key has no code (any int is safe).
+int key_code_from_scancode(int scancode);
 
 }  // namespace qnb

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "runtime/core/last_error.h"
@@ -64,6 +65,17 @@ protected:
         e.motion.yrel = yrel;
         push(e);
     }
+    // Another test's window on the same X server can take the keyboard focus at any moment,
+    // and without focus the snapshot rightly keeps its old state; so a key state is awaited
+    // over a few frames, each with the focus handed back first.
+    static bool frames_until(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 20; ++frame) {
+            focus();
+            present_frame();
+            if (done()) return true;
+        }
+        return false;
+    }
     static std::string typed() {
         std::string read;
         for (RtString c = inkey(); c.length() != 0; c = inkey()) read += c.str();
@@ -77,18 +89,13 @@ TEST_F(FrameInput, KeysAndTypedCharactersArriveThroughPresentFrame) {
     key(SDL_SCANCODE_RIGHT, true);
     text("Abc");
     key(SDL_SCANCODE_RETURN, true);
-    present_frame();  // pumps the text; the keyboard snapshot is taken at the next poll
-    present_frame();
-    EXPECT_EQ(key_down(205), 1);
+    EXPECT_TRUE(frames_until([] { return key_down(205) == 1 && key_down(28) == 1; }));
     EXPECT_EQ(key_down(203), 0);
-    EXPECT_EQ(key_down(28), 1);
     EXPECT_EQ(typed(), "Abc\n");
 
     key(SDL_SCANCODE_RIGHT, false);
     key(SDL_SCANCODE_RETURN, false);
-    present_frame();
-    EXPECT_EQ(key_down(205), 0);
-    EXPECT_EQ(key_down(28), 0);
+    EXPECT_TRUE(frames_until([] { return key_down(205) == 0 && key_down(28) == 0; }));
 
     text("0123456789abcdefghij");  // 20 characters before the program reads
     present_frame();
@@ -132,12 +139,10 @@ TEST_F(FrameQuitKeys, EscapeEndsTheProgramUnlessSwitchedOff) {
         open_window();
         set_escape_quits(0);
         key(SDL_SCANCODE_ESCAPE, true);
-        present_frame();
-        present_frame();
         // Escape is only a key while escape_quits is off.
-        if (key_down(1) != 1) std::exit(4);
+        if (!frames_until([] { return key_down(1) == 1; })) std::exit(4);
         set_escape_quits(1);
-        present_frame();
+        frames_until([] { return false; });
         std::exit(5);  // not reached when Escape ends the program
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
@@ -149,9 +154,8 @@ TEST_F(FrameQuitKeys, AltF4EndsTheProgramAlways) {
         set_escape_quits(0);
         key(SDL_SCANCODE_LALT, true);
         key(SDL_SCANCODE_F4, true);
-        present_frame();
-        present_frame();
-        std::exit(5);
+        frames_until([] { return false; });
+        std::exit(5);  // not reached when Alt+F4 ends the program
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <SDL2/SDL_joystick.h>
+#include <SDL2/SDL_scancode.h>
 
 #include "runtime/input/input_geometry.h"
 #include "runtime/input/key_codes.h"
@@ -51,7 +52,7 @@ TEST(TypedQueue, HoldsSixteenAndDropsTheRestUntilRead) {
 
 TEST(KeyCodes, ScancodesGiveTheRuntimeCodes) {
     struct Case {
-        SDL_Scancode scancode;
+        int scancode;
         int code;
     } cases[] = {
         {SDL_SCANCODE_ESCAPE, 1},   {SDL_SCANCODE_1, 2},        {SDL_SCANCODE_0, 11},
@@ -68,8 +69,7 @@ TEST(KeyCodes, ScancodesGiveTheRuntimeCodes) {
         {SDL_SCANCODE_RIGHT, 205},  {SDL_SCANCODE_END, 207},    {SDL_SCANCODE_DOWN, 208},
         {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
         {SDL_SCANCODE_LGUI, 219},   {SDL_SCANCODE_RGUI, 220},   {SDL_SCANCODE_APPLICATION, 221},
-        {SDL_SCANCODE_UNKNOWN, 0},  {static_cast<SDL_Scancode>(-5), 0},
-        {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES + 3), 0},
+        {SDL_SCANCODE_UNKNOWN, 0},  {-5, 0},                    {SDL_NUM_SCANCODES + 3, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(key_code_from_scancode(c.scancode), c.code) << "scancode " << c.scancode;
@@ -79,7 +79,7 @@ TEST(KeyCodes, ScancodesGiveTheRuntimeCodes) {
 TEST(KeyCodes, NoTwoKeysShareACodeExceptTheBackslashPair) {
     int owner[256] = {};
     for (int s = 1; s < SDL_NUM_SCANCODES; ++s) {
-        int code = key_code_from_scancode(static_cast<SDL_Scancode>(s));
+        int code = key_code_from_scancode(s);
         if (code == 0) continue;
         if (owner[code] != 0) {
             EXPECT_EQ(code, 0x2B) << "scancodes " << owner[code] << " and " << s;
