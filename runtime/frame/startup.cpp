@@ -53,7 +53,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     // 9. The 3D scene object, given the display.
     // 10. The input state.
     write_log("Input\n");
-    //    (input: create the input state here)
+    input_state() = InputState{};
     // 11. Windowed or fullscreen.
     write_log("Window mode\n");
     if (settings.fullscreen != 0) set_fullscreen(d);

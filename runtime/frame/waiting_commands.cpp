@@ -1,6 +1,7 @@
 // wait_for_key and wait_for_mouse_click.
 #include "runtime/frame/waiting_commands.h"
 
+#include "runtime/audio/music_player.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/message_pump.h"
@@ -36,7 +37,7 @@ void wait_for_key() {
     if (display() == nullptr) return;
     empty_typed_queue();
     while (pop_typed() == 0) {
-        // (audio: music-repeat check here)
+        music_repeat_step();
         pump_messages(display(), message_handler());
         hibernate();
     }
