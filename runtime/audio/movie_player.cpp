@@ -94,6 +94,7 @@ int64_t seek_memory(void* opaque, int64_t offset, int whence) {
 
 struct VideoFrame {
     double pts_ms = 0.0;
+    int stride = 0;  // bytes per row
     std::vector<uint8_t> rgba;
 };
 
@@ -264,9 +265,11 @@ private:
         if (scaler_ == nullptr) return;
         VideoFrame picture;
         picture.pts_ms = pts_ms;
-        picture.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
+        // swscale writes whole vector blocks: rows padded to 64 bytes and room after the last.
+        picture.stride = FFALIGN(width_ * 4, 64);
+        picture.rgba.resize(static_cast<size_t>(picture.stride) * height_ + 64);
         uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {width_ * 4, 0, 0, 0};
+        int strides[4] = {picture.stride, 0, 0, 0};
         sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
         pictures_.push_back(std::move(picture));
     }
@@ -327,8 +330,10 @@ void show_picture(SDL_Window* window, GLuint texture, const VideoFrame* picture,
     glBindTexture(GL_TEXTURE_2D, texture);
     if (picture != nullptr) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, picture->stride / 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                         picture->rgba.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     glViewport(0, 0, client_width, client_height);
     glMatrixMode(GL_PROJECTION);

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "audio_fixtures.h"
@@ -13,6 +14,7 @@
 #include "runtime/audio/movie_layout.h"
 #include "runtime/audio/movie_player.h"
 #include "runtime/audio/sdl_audio_device.h"
+#include "runtime/files/memory_file.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/input/input.h"
@@ -124,6 +126,17 @@ TEST_F(MovieWindow, RepeatsUntilInterrupted) {
     uint64_t start = SDL_GetTicks64();
     EXPECT_EQ(play_movie(RtString(file), 1), 0);
     EXPECT_GE(SDL_GetTicks64() - start, 1100u) << "a 0.3 s movie kept playing";
+}
+
+TEST_F(MovieWindow, AMemoryFilePlays) {
+    std::string file = movie("memory", 0.4, 40, 30, 250, 250, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(play_movie(memory_file_name(bytes.data(), bytes.size()), 0), 0);
+    uint32_t centre = shown_pixel(160, 120);
+    EXPECT_GT(centre & 0xFF, 200u) << std::hex << centre;
+    EXPECT_GT((centre >> 8) & 0xFF, 200u) << std::hex << centre;
+    EXPECT_LT((centre >> 16) & 0xFF, 60u) << std::hex << centre;
 }
 
 TEST_F(MovieWindow, NamesThatAreNoMovieGiveThree) {
