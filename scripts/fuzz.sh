@@ -33,7 +33,7 @@ fuzz_dir=$dir/tests/fuzz
 
 if [[ $do_build == 1 ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQNB_SANITIZE=ON -DQNB_FUZZ=ON -DQNB_BUILD_BENCH=OFF >/dev/null
+    -DQNB_SANITIZE=ON -DQNB_FUZZ=ON >/dev/null
   build_targets=(fuzz_seeds)
   if [[ ${#targets[@]} -eq 0 ]]; then
     for src in "$root"/tests/fuzz/*_fuzz.cpp; do
@@ -58,7 +58,7 @@ mkdir -p "$runs"
 run_one() {
   local t=$1 work=$runs/$1
   mkdir -p "$work/corpus" "$work/findings"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$fuzz_dir/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/findings/" \
       "$work/corpus" "$fuzz_dir/corpus/$t" >"$work/log.txt" 2>&1 || true

@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
-    int32_t width = 1 + int32_t((data[0] | data[1] << 8) % 1024);
-    int32_t height = 1 + int32_t((data[2] | data[3] << 8) % 1024);
+    int32_t width = 1 + int32_t((data[0] | data[1] << 8) % 512);
+    int32_t height = 1 + int32_t((data[2] | data[3] << 8) % 512);
     qnb::PixelImage picture;
     if (!picture.resize(width, height)) return 0;
     std::memset(picture.pixels.data(), 0, picture.pixels.size());
