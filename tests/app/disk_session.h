@@ -386,15 +386,17 @@ public:
     }
 
     // The disk reads held keys once per frame, so a short press can fall between two frames.
-    // Presses the key briefly until the screen shows its effect (a press shorter than a frame
-    // never acts twice).
-    bool tap_until(const std::string& key, const std::function<bool(const Screenshot&)>& effect, int attempts = 8) {
+    // Presses the key briefly until the screen shows its effect. A press shorter than a frame
+    // never acts twice, but a slow frame can show its effect late, so each press gets time
+    // enough before the next one.
+    bool tap_until(const std::string& key, const std::function<bool(const Screenshot&)>& effect, int attempts = 6) {
         for (int n = 0; n < attempts; ++n) {
             press(key);
-            if (wait_until(effect, 0.4)) return true;
+            if (wait_until(effect, kTapSettle)) return true;
         }
         return false;
     }
+    static constexpr double kTapSettle = 1.5;
 
     bool running() {
         if (pid_ <= 0) return false;
@@ -433,6 +435,15 @@ public:
             if (c != 0) return false;
         }
         return true;
+    }
+
+    // Seconds of audio the disk has produced so far. The disk driver runs slower than the wall
+    // clock on a loaded machine, so playing times are measured on this clock. The runtime's
+    // mixer plays 44.1 kHz 16-bit stereo.
+    double audio_seconds() {
+        std::error_code error;
+        const auto size = fs::file_size(audio_path(), error);
+        return error ? 0.0 : double(size) / (44100.0 * 4.0);
     }
 
     bool wait_audio(bool silent, double timeout) {

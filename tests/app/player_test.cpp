@@ -139,38 +139,50 @@ TEST_F(MusicDisk, SpaceHoldsThePictureAndTheTrackPictureComesBack) {
 }
 
 TEST_F(MusicDisk, ReturnPausesTheMusicAndResumesWhereItStopped) {
+    // Long enough for a few tries: a press shorter than a frame may fall between two frames.
+    constexpr double kTrack = 15.0;
     SessionOptions options;
-    options.track_seconds = 5.0;
+    options.track_seconds = kTrack;
     DiskSession disk(options);
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
     ASSERT_TRUE(disk.wait_audio(false, 3.0)) << "no music is playing";
-    const auto track_seen = Clock::now();
-    pause_for(2.0);
+    // Times are taken on the audio clock (the samples the disk produced).
+    const double started = disk.audio_seconds();
+    const auto wall = Clock::now();
+    while (disk.audio_seconds() - started < 3.0 && seconds_since(wall) < 20.0) pause_for(0.05);
 
     // Pause: the mixer's output falls silent, and the track outlasts its length.
+    // A press that happens to be seen on two frames pauses and resumes at once: only a state
+    // that lasts counts.
+    auto settled = [&](bool silent) {
+        if (!disk.wait_audio(silent, DiskSession::kTapSettle)) return false;
+        pause_for(0.4);
+        return disk.audio_silent() == silent;
+    };
     bool paused = false;
-    for (int n = 0; n < 8 && !paused; ++n) {
-        disk.press("Return");
-        paused = disk.wait_audio(true, 0.5);
+    for (int n = 0; n < 6 && !paused; ++n) {
+        disk.press("Return", 0.010);
+        paused = settled(true);
     }
     ASSERT_TRUE(paused) << "Return did not pause the music";
-    const double paused_at = seconds_since(track_seen);
-    pause_for(5.5);
+    const double paused_at = disk.audio_seconds() - 0.4;
+    const double remaining = kTrack - (paused_at - started);
+    while (disk.audio_seconds() - paused_at < remaining + 1.0 && seconds_since(wall) < 90.0) pause_for(0.1);
     EXPECT_TRUE(disk.audio_silent());
     EXPECT_TRUE(shows_track(disk.grab(), disk.font(), 0)) << "the paused track ended";
 
     // Resume: the rest of the track plays, then track 2 follows.
     bool resumed = false;
-    for (int n = 0; n < 8 && !resumed; ++n) {
-        disk.press("Return");
-        resumed = disk.wait_audio(false, 0.5);
+    for (int n = 0; n < 6 && !resumed; ++n) {
+        disk.press("Return", 0.010);
+        resumed = settled(false);
     }
     ASSERT_TRUE(resumed) << "Return did not resume the music";
-    const auto resumed_at = Clock::now();
-    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }, 8.0));
-    const double rest = seconds_since(resumed_at);
-    // Started again from the beginning, the track would need its whole 5 s.
-    EXPECT_NEAR(rest, 5.0 - paused_at, 0.9) << "paused after " << paused_at << " s";
+    const double resumed_at = disk.audio_seconds() - 0.4;
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }, 2 * kTrack));
+    const double played = (paused_at - started) + (disk.audio_seconds() - resumed_at);
+    // Started again from the beginning, the track would have played about 3 s more.
+    EXPECT_NEAR(played, kTrack, 1.5) << "before the pause " << paused_at - started << " s";
 }
 
 TEST_F(MusicDisk, FStartsTheScrollerAndFEndsIt) {
