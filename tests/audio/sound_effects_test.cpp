@@ -2,9 +2,13 @@
 // and what actually reaches the output on its disk driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "audio_fixtures.h"
+#include "runtime/audio/sdl_audio_device.h"
 #include "runtime/audio/sound_effects.h"
 #include "runtime/audio/sound_levels.h"
 #include "runtime/audio/wav_reader.h"
@@ -248,6 +252,28 @@ TEST(SoundOutput, HalfVolumeIsSixDecibelsDown) {
     EXPECT_NEAR(test::StereoCapture::peak(c.right), 8000, 160);
     auto silent = capture_play("zero", test::tone_wav(2, 44100, 0.3), 0.0, 0.0);
     EXPECT_EQ(test::StereoCapture::peak(silent.left), 0);
+}
+
+}  // namespace
+}  // namespace qnb
+
+namespace qnb {
+namespace {
+
+// Playback on the fallback is covered in device_fault_test.cpp; this is about what it tells.
+TEST(AudioDevice, TheFallbackToTheSilentDriverIsLoggedOnce) {
+    char pattern[] = "/tmp/qnb_audio_XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    setenv("TMPDIR", (folder + "/").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);  // what a machine without a card amounts to
+    start_sound(nullptr);
+    ASSERT_TRUE(audio_device_is_open());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    release_sound();
+
+    std::ifstream log(folder + "/ErrorLog.txt");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "No audio device, using the silent dummy driver\n");
 }
 
 }  // namespace
