@@ -7,6 +7,7 @@
 #include "runtime/core/last_error.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/background_draw.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/texture_gl.h"
 
@@ -76,12 +77,12 @@ void load_background(const RtString& name) {
     picture.columns = uint8_t(columns);
     picture.rows = uint8_t(rows);
     image.clear();
-    // (draw_background of record 0 here, once the drawing side offers it)
+    draw_background(0);
 }
 
 void prepare_back_buffer() {
     if (background_picture(0).has_tiles()) {
-        // (draw_background of record 0 here, once the drawing side offers it)
+        draw_background(0);
         return;
     }
     if (background_clearing()) clear_to(background_clear_colour());

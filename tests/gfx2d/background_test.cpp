@@ -71,6 +71,13 @@ TEST_F(Background, PicturesAreCutIntoTilesWithTheTopRowAtTheTop) {
     EXPECT_EQ(top_left[0], 255);
     EXPECT_EQ(top_left[1], 0);
     EXPECT_EQ(texels[size_t(tile - 101) * tile * 4 + 3], 0);  // below the picture: clear
+    // Loading drew it at once, and each frame starts with it instead of a clear.
+    EXPECT_EQ(pixel(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(5, 5), (Rgba{90, 90, 90, 255}));
+    clear(0, 0, 0);
+    prepare_back_buffer();
+    EXPECT_EQ(pixel(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), (Rgba{90, 90, 90, 255}));
 }
 
 TEST_F(Background, AFailedLoadFreesTheRecordAndClearsToBlack) {
