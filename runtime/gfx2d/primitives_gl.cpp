@@ -3,7 +3,6 @@
 // rasteriser.
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <SDL2/SDL.h>
 
 #include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
