@@ -19,6 +19,8 @@
 namespace qnb {
 namespace {
 
+constexpr size_t kMaxConversionBytes = size_t(256) << 20;
+
 struct LoadedSound {
     std::vector<uint8_t> samples;  // device format
     Mix_Chunk chunk{};
@@ -97,10 +99,11 @@ std::unique_ptr<LoadedSound> convert_for_device(const WavSound& wav) {
                           rate) < 0) {
         return nullptr;
     }
+    // The converter works in place in a buffer len_mult times the input; a tiny sample rate
+    // makes that factor huge, so such files are refused instead of exhausting memory.
     size_t bytes = pcm.size() * sizeof(int16_t);
-    if (bytes > static_cast<size_t>(INT32_MAX / (cvt.len_mult > 0 ? cvt.len_mult : 1)) - 64) {
-        return nullptr;
-    }
+    size_t mult = cvt.len_mult > 0 ? static_cast<size_t>(cvt.len_mult) : 1;
+    if (bytes > kMaxConversionBytes / mult) return nullptr;
     auto sound = std::make_unique<LoadedSound>();
     sound->samples.resize(bytes * static_cast<size_t>(cvt.len_mult) + 64);
     if (bytes > 0) std::memcpy(sound->samples.data(), pcm.data(), bytes);

@@ -128,6 +128,37 @@ TEST(WavReader, WalksPastOtherChunksAndTakesTwoOfManyChannels) {
     EXPECT_FALSE(wav_to_s16(wav, pcm));
 }
 
+TEST(WavReader, DamagedCopiesOfAGoodFileNeverReadOutsideIt) {
+    // Every truncation and a spread of byte changes of a small file; run under the address
+    // sanitizer, any read beyond the copy fails the test.
+    const std::vector<uint8_t> good = riff({{"LIST", {1, 2, 3, 4, 5}},
+                                            {"fmt ", fmt_body(2, 22050, 16)},
+                                            {"data", test::tone_samples(2, 22050, 0.01, 440, 9000)}});
+    std::vector<int16_t> pcm;
+    for (size_t cut = 0; cut <= good.size(); ++cut) {
+        std::vector<uint8_t> copy(good.begin(), good.begin() + cut);
+        WavSound wav;
+        if (parse_wav(copy.data(), copy.size(), wav)) {
+            EXPECT_LE(wav.data + wav.data_size, copy.data() + copy.size());
+            wav_to_s16(wav, pcm);
+        }
+    }
+    uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> copy(good);
+        for (int flips = 0; flips < 3; ++flips) {
+            seed = seed * 1103515245u + 12345u;
+            size_t at = (seed >> 8) % 64;  // the headers and chunk sizes
+            copy[at] = uint8_t(seed >> 24);
+        }
+        WavSound wav;
+        if (parse_wav(copy.data(), copy.size(), wav)) {
+            EXPECT_LE(wav.data + wav.data_size, copy.data() + copy.size());
+            wav_to_s16(wav, pcm);
+        }
+    }
+}
+
 class SoundDummy : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,6 +189,15 @@ TEST_F(SoundDummy, LoadResultsAndErrors) {
     EXPECT_EQ(play_sound(2, 0, 1), -1) << "a failed load leaves the slot empty";
 
     load_sound(RtString(broken), 3, 1);
+    EXPECT_EQ(last_error().code, 3u);
+    // A sample rate of 1 Hz would need a converter buffer 44,100 times the data.
+    std::string slow = test::write_temp("slow.wav",
+        riff({{"fmt ", fmt_body(1, 1, 16)}, {"data", std::vector<uint8_t>(20000, 1)}}));
+    load_sound(RtString(slow), 3, 1);
+    EXPECT_EQ(last_error().code, 3u);
+    std::string no_rate = test::write_temp("norate.wav",
+        riff({{"fmt ", fmt_body(1, 0, 16)}, {"data", std::vector<uint8_t>(100, 1)}}));
+    load_sound(RtString(no_rate), 3, 1);
     EXPECT_EQ(last_error().code, 3u);
     EXPECT_EQ(play_sound(3, 0, 1), -1);
     EXPECT_EQ(play_sound(4095, 0, 1), -1) << "never loaded";
