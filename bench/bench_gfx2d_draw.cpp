@@ -115,8 +115,8 @@ int main() {
             });
             if (ms < best) best = ms;
         }
-        std::printf("print_text 40 x 60 (%s)    %8.3f ms/frame  %5.1f %% of a 60 fps frame\n",
-                    proportional ? "proportional" : "fixed", best, best * 100.0 / kFrameMs);
+        const char* what = proportional ? "print_text 40 x 60 (proportional)" : "print_text 40 x 60 (fixed)";
+        std::printf("%-34s %8.3f ms/frame  %8.1f %% of a 60 fps frame\n", what, best, best * 100.0 / kFrameMs);
     }
 
     free_sprite(1);
