@@ -16,6 +16,8 @@
 #include "runtime/audio/sdl_music_backend.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/memory_file.h"
+#include "runtime/files/name_resolution.h"
+#include "runtime/files/pack_archive.h"
 #include "runtime/frame/pause_events.h"
 
 namespace qnb {
@@ -235,6 +237,28 @@ TEST_F(MusicMixer, MemoryFilesAndUnplayableFiles) {
     play_music(RtString("missing.mp3"), 0);
     EXPECT_EQ(last_error().code, 3u);
     EXPECT_EQ(is_music_playing(), 0);
+}
+
+TEST_F(MusicMixer, PackMembersPlayThroughATemporaryFile) {
+    test::use_dummy_audio();
+    std::string file = mp3("packed", 1.0);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(build_pack({{"qnb_only_in_the_pack.mp3", bytes}}, false, false, image));
+    set_pack_file(memory_file_name(image.data(), image.size()));
+    play_music(RtString("Media/qnb_only_in_the_pack.mp3"), 0);
+    EXPECT_EQ(last_error().code, 0u);
+    EXPECT_EQ(is_music_playing(), 1);
+    // The next resolution (a picture, say) removes the temporary file; the open music goes on.
+    resolve_name(RtString(file), false);
+    wait_ms(300);
+    auto* backend = dynamic_cast<SdlMusicBackend*>(&music_player().backend());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_GT(backend->heard_position_ms(), 100.0);
+    wait_ms(1000);
+    EXPECT_EQ(is_music_playing(), 0) << "and ends at its end";
+    set_pack_file(RtString(""));
 }
 
 TEST_F(MusicMixer, PlayClearsTheRuntimePause) {
