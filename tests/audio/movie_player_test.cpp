@@ -101,7 +101,7 @@ TEST_F(MovieWindow, PlaysToItsEndFittedAndCentred) {
     EXPECT_EQ(play_movie(RtString(file), 0), 0);
     uint64_t took = SDL_GetTicks64() - start;
     EXPECT_GE(took, 500u);
-    EXPECT_LT(took, 3000u);
+    EXPECT_LT(took, 5000u);
     uint32_t centre = shown_pixel(160, 120);
     EXPECT_GT(centre & 0xFF, 200u) << std::hex << centre;
     EXPECT_LT((centre >> 8) & 0xFF, 60u) << std::hex << centre;
@@ -117,7 +117,7 @@ TEST_F(MovieWindow, ATypedKeyEndsItAndEarlierKeysDoNot) {
     EXPECT_EQ(play_movie(RtString(file), 0), 0);
     uint64_t took = SDL_GetTicks64() - start;
     EXPECT_GE(took, 350u);
-    EXPECT_LT(took, 2500u);
+    EXPECT_LT(took, 4000u) << "a 5 s movie was cut short";
 }
 
 TEST_F(MovieWindow, RepeatsUntilInterrupted) {

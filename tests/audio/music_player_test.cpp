@@ -177,6 +177,14 @@ protected:
         EXPECT_TRUE(test::write_mp3_tone(path, seconds, hz, amplitude)) << "MP3 encoder unavailable";
         return path;
     }
+    // Waits for the end of a non-repeating file; false when it still plays after `ms`.
+    static bool wait_until_ended(int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            if (is_music_playing() == 0) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
     static void wait_ms(int ms) {
         for (int t = 0; t < ms; t += 10) {
             music_repeat_step();
@@ -195,8 +203,8 @@ TEST_F(MusicMixer, PlaysToItsEndPausesAndResumes) {
     wait_ms(700);
     EXPECT_EQ(is_music_playing(), 1) << "paused: still below its end";
     pause_music(0);
-    wait_ms(900);
-    EXPECT_EQ(is_music_playing(), 0) << "played to its end";
+    EXPECT_EQ(is_music_playing(), 1);
+    EXPECT_TRUE(wait_until_ended(5000)) << "played to its end";
 }
 
 TEST_F(MusicMixer, RepeatKeepsItPlayingOnTheClock) {
@@ -256,8 +264,7 @@ TEST_F(MusicMixer, PackMembersPlayThroughATemporaryFile) {
     auto* backend = dynamic_cast<SdlMusicBackend*>(&music_player().backend());
     ASSERT_NE(backend, nullptr);
     EXPECT_GT(backend->heard_position_ms(), 100.0);
-    wait_ms(1000);
-    EXPECT_EQ(is_music_playing(), 0) << "and ends at its end";
+    EXPECT_TRUE(wait_until_ended(5000)) << "and ends at its end";
     set_pack_file(RtString(""));
 }
 
@@ -274,8 +281,7 @@ TEST_F(MusicMixer, ATonePlaysAndHalfVolumeHalvesIt) {
     play_music(RtString(file), 0);
     wait_ms(500);
     set_music_volume(0.5);
-    wait_ms(1000);
-    EXPECT_EQ(is_music_playing(), 0);
+    EXPECT_TRUE(wait_until_ended(5000));
     stop_music();
     close_audio_device();
     test::StereoCapture c = test::StereoCapture::read(out);

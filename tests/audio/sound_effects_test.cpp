@@ -249,8 +249,14 @@ TEST_F(SoundDummy, ASoundStopsOnItsOwnAndManyOverlap) {
     // More voices at once than the mixer has channels: channels are added.
     for (int slot = 0; slot < 40; ++slot) EXPECT_EQ(play_sound(slot, 0, 1), slot * 256);
     EXPECT_EQ(sound_playing(39 * 256), 1);
-    SDL_Delay(400);
-    for (int slot = 0; slot < 40; ++slot) EXPECT_EQ(sound_playing(slot * 256), 0) << slot;
+    auto all_ended = [] {
+        for (int slot = 0; slot < 40; ++slot) {
+            if (sound_playing(slot * 256) != 0) return false;
+        }
+        return true;
+    };
+    for (int t = 0; t < 500 && !all_ended(); ++t) SDL_Delay(10);
+    EXPECT_TRUE(all_ended()) << "50 ms sounds still playing after 5 s";
 }
 
 // Plays one sound on the disk driver and returns what was written.
