@@ -184,8 +184,9 @@ void set_pointer_mode(bool shown) {
     in.mouse_level = shown ? 6 : 5;
     if (shown) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
-        if (!was_shown && in.window != nullptr) {
-            SDL_WarpMouseInWindow(in.window, in.mouse.x, in.mouse.y);
+        if (!was_shown) {
+            // The pointer appears where the hidden mouse had got to.
+            if (in.window != nullptr) SDL_WarpMouseInWindow(in.window, in.mouse.x, in.mouse.y);
             in.event_x = in.mouse.x;
             in.event_y = in.mouse.y;
         }

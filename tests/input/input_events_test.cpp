@@ -173,6 +173,23 @@ TEST_F(InputEvents, HiddenPointerAccumulatesMotionClampedToTheWindow) {
     EXPECT_EQ(y, 0);
 }
 
+TEST_F(InputEvents, SwitchingThePointerModeKeepsThePosition) {
+    start_input(nullptr, false);
+    motion(200, 100, 0, 0);
+    EXPECT_EQ(mouse_value(0), 200);
+    set_pointer_mode(false);
+    EXPECT_FALSE(pointer_is_shown());
+    motion(250, 120, 30, -40);  // hidden: only the motion counts
+    EXPECT_EQ(mouse_value(0), 230);
+    EXPECT_EQ(mouse_value(1), 60);
+    set_pointer_mode(true);
+    EXPECT_TRUE(pointer_is_shown());
+    EXPECT_EQ(mouse_value(0), 230) << "the pointer appears where the hidden mouse was";
+    EXPECT_EQ(mouse_value(1), 60);
+    motion(10, 20, 5, 5);
+    EXPECT_EQ(mouse_value(0), 10) << "shown: the window position counts again";
+}
+
 TEST_F(InputEvents, ShownPointerReadsWindowPositionButtonsAndWheel) {
     start_input(nullptr, false);
     ASSERT_TRUE(pointer_is_shown());
