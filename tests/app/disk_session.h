@@ -135,9 +135,13 @@ public:
         shot.height = height;
         shot.pixels.resize(size_t(width) * size_t(height));
         const int rs = shift_of(image->red_mask), gs = shift_of(image->green_mask), bs = shift_of(image->blue_mask);
+        // 32-bit pixels in the machine's byte order are read straight from the buffer; any
+        // other layout goes through Xlib's pixel accessor.
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
         for (int y = 0; y < height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
             for (int x = 0; x < width; ++x) {
-                const unsigned long p = image->f.get_pixel(image, x, y);
+                const unsigned long p = direct ? row[x] : image->f.get_pixel(image, x, y);
                 shot.pixels[size_t(y) * size_t(width) + size_t(x)] = {int((p & image->red_mask) >> rs),
                                                                       int((p & image->green_mask) >> gs),
                                                                       int((p & image->blue_mask) >> bs)};
