@@ -175,8 +175,9 @@ void load_sound(const RtString& name, int slot, int voices) {
 
 int play_sound(int slot, double pan, double volume) {
     if (!slot_in_range(slot)) {
+        // -1, not 0: channel 0 is a real voice (slot 0, voice 0) the program would then stop.
         set_last_error(kErrOutOfMemory);
-        return 0;
+        return -1;
     }
     SoundDevice& d = device();
     if (!d.open || d.slots.empty() || d.slots[slot].voice_count == 0) return -1;

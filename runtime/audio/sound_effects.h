@@ -25,7 +25,7 @@ void release_sound();
 // last_error: 0, 3 (not loaded; the slot is then empty) or 7 (slot outside 0..4095).
 void load_sound(const RtString& name, int slot, int voices);
 // Plays a slot once; pan -1..1 (left..right), volume 0..1. Channel number slot * 256 +
-// voice, -1 when nothing was played; a slot outside 0..4095 gives 0 and last_error 7.
+// voice, -1 when nothing was played; a slot outside 0..4095 also sets last_error 7.
 int play_sound(int slot, double pan, double volume);
 // 1 while the channel's voice sounds. A channel of 0x100000 or more (or negative) gives 0
 // and last_error 7.

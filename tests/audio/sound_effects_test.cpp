@@ -177,7 +177,13 @@ TEST_F(SoundDummy, LoadResultsAndErrors) {
     EXPECT_EQ(last_error().code, 7u);
     load_sound(RtString(tone), -1, 1);
     EXPECT_EQ(last_error().code, 7u);
-    EXPECT_EQ(play_sound(4096, 0, 1), 0);
+    EXPECT_EQ(play_sound(4096, 0, 1), -1) << "not 0, which names slot 0's first voice";
+    EXPECT_EQ(last_error().code, 7u);
+    clear_last_error();
+    EXPECT_EQ(play_sound(-3, 0, 1), -1);
+    EXPECT_EQ(last_error().code, 7u);
+    clear_last_error();
+    EXPECT_EQ(sound_playing(-1), 0);
     EXPECT_EQ(last_error().code, 7u);
     EXPECT_EQ(sound_playing(0x100000), 0);
     EXPECT_EQ(last_error().code, 7u);
