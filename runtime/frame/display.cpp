@@ -15,7 +15,9 @@
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/software_driver_warning.h"
 #include "runtime/frame/timer.h"
+#include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gfx2d/texture_gl.h"
 
 namespace qnb {
 
@@ -193,7 +195,7 @@ bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int he
     write_log_format("Texture size limit: %d\n", int(max_texture));
     // 15. Framebuffer objects.
     write_log("init fbo\n");
-    //     (gfx2d: load_framebuffer_entry_points here)
+    load_framebuffer_entry_points();
     // 16. Hidden until set_windowed or set_fullscreen shows it.
     SDL_HideWindow(d.window);
     // 17. The 2D defaults.
@@ -308,7 +310,8 @@ int hide_display(OpenGLVoredura& d) {
 }
 
 void close_display(OpenGLVoredura& d) {
-    // (gfx2d: free_all_sprites here, while the context is still current)
+    // While the context is still current.
+    free_all_sprites();
     if (d.window != nullptr) {
         if (d.is_fullscreen) SDL_SetWindowFullscreen(d.window, 0);
         SDL_GL_MakeCurrent(d.window, nullptr);
