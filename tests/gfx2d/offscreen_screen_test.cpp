@@ -270,3 +270,30 @@ TEST_F(Screens, WithoutFramebuffersScreensDrawThroughTheBackBuffer) {
 
 }  // namespace
 }  // namespace qnb
+
+#include "runtime/frame/display.h"
+#include "runtime/frame/frame_loop.h"
+
+namespace qnb {
+namespace {
+
+TEST_F(Screens, PresentingAFrameEndsTheScreenInUseBeforeTheSwap) {
+    create_screen(4, 20, 32, 32);
+    use_screen(4);
+    draw_rect(0, 0, 8, 8, kGreen);
+    OpenGLVoredura d;
+    d.window = window_;
+    d.next_frame_due = 0.0;
+    swap_and_pace(d, nullptr);
+    EXPECT_EQ(current_screen(), -1);
+    EXPECT_EQ(render_state().screen_index, -1);
+    GLint binding = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &binding);
+    EXPECT_EQ(binding, 0);
+    PixelImage image;
+    ASSERT_TRUE(read_sprite_pixels(20, image));
+    EXPECT_EQ(at(image, 7, 7), 0x00FF00FFu);
+}
+
+}  // namespace
+}  // namespace qnb
