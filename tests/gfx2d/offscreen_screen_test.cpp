@@ -297,3 +297,28 @@ TEST_F(Screens, PresentingAFrameEndsTheScreenInUseBeforeTheSwap) {
 
 }  // namespace
 }  // namespace qnb
+
+namespace qnb {
+namespace {
+
+TEST_F(Screens, GrabsOfATurnedDisplayKeepWhatTheScreenShowsWhereItShowsIt) {
+    for (int32_t orientation : {1, 2, 3}) {
+        set_orientation(orientation);
+        clear(0, 0, 0);
+        draw_pixel(1, 0, kRed);
+        draw_pixel(0, 2, kGreen);
+        grab_sprite(21, 0, 0, 3, 4);
+        PixelImage image;
+        ASSERT_TRUE(read_sprite_pixels(21, image)) << orientation;
+        ASSERT_EQ(image.width, 3);
+        ASSERT_EQ(image.height, 4);
+        EXPECT_EQ(at(image, 1, 0), 0xFF0000FFu) << orientation;
+        EXPECT_EQ(at(image, 0, 2), 0x00FF00FFu) << orientation;
+        EXPECT_EQ(at(image, 0, 0) & 0xFFFFFF00u, 0u) << orientation;
+        EXPECT_EQ(at(image, 2, 3) & 0xFFFFFF00u, 0u) << orientation;
+    }
+    set_orientation(0);
+}
+
+}  // namespace
+}  // namespace qnb
