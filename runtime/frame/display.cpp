@@ -24,7 +24,6 @@ namespace qnb {
 namespace {
 
 std::unique_ptr<OpenGLVoredura> g_display;
-bool g_video_started = false;
 int g_desktop_width = 0;
 int g_desktop_height = 0;
 int g_desktop_bits = 0;
@@ -131,10 +130,7 @@ bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int he
     // 1. Frame interval from the frame rate.
     d.frame_interval = frame_interval_for_rate(frame_rate);
     // 2. The window system, once per process.
-    if (!g_video_started) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        g_video_started = true;
-    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // 3. Keep the program and the sample count.
     d.instance = instance;
     d.multisample_count = multisample_count;
@@ -225,7 +221,8 @@ int set_windowed(OpenGLVoredura& d) {
     // The work area's origin is added, so the window lands on its own monitor.
     SDL_SetWindowPosition(d.window, area.x + (area.w - d.width) / 2,
                           area.y + (area.h - d.height) / 2);
-    // 5. Show it on top.
+    // 5. Show it on top; the window manager gives it the focus. Taking the focus by force
+    //    would let programs sharing one virtual screen (tests in parallel) pause each other.
     SDL_ShowWindow(d.window);
     SDL_RaiseWindow(d.window);
     // 6. Whole-screen viewport.
@@ -256,7 +253,8 @@ bool set_fullscreen(OpenGLVoredura& d) {
         set_windowed(d);
         return false;
     }
-    // 4. On top with the focus, the viewport over the whole screen.
+    // 4. On top with the focus (asked of the window manager), the viewport over the whole
+    //    screen.
     SDL_ShowWindow(d.window);
     SDL_RaiseWindow(d.window);
     d.is_fullscreen = 1;

@@ -4,12 +4,14 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "runtime/core/last_error.h"
 #include "runtime/files/file_channels.h"
 #include "runtime/files/name_resolution.h"
+#include "runtime/frame/debug_hook.h"
 #include "runtime/frame/diagnostics.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
@@ -77,7 +79,10 @@ void end_program() {
         write_log_format("%d\n", int(last_error().code));
         write_log_format("%d\n", int(last_error().line) - 1);
         write_log_format("%d\n", int(statement_marker()));
-        //    (diagnostics: the current module identifier here, as "%d\n")
+        // The module identifier is an address: written whole, in decimal, so that 64-bit
+        // addresses are not cut to 32 bits.
+        write_log_format("%lld\n", static_cast<long long>(
+                                        reinterpret_cast<intptr_t>(current_module())));
     }
     // 3. Release every service.
     shutdown_engine();

@@ -81,6 +81,8 @@ std::string software_warning_text(const std::string& folder) {
     return to_utf8_text(text);
 }
 
+bool software_warning_given() { return g_warning_given; }
+
 bool warn_if_software_driver(const char* renderer, SDL_Window* parent) {
     if (g_warning_given || !is_software_renderer(renderer)) return false;
     g_warning_given = true;

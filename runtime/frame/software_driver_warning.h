@@ -18,5 +18,7 @@ std::string to_utf8_text(std::string_view text);
 // For a software renderer, once per run: the log line and (unless QUENBIT_NO_MESSAGE_BOX=1)
 // a message box. Returns true when the warning was given by this call.
 bool warn_if_software_driver(const char* renderer, SDL_Window* parent);
+// Whether the warning was given in this run.
+bool software_warning_given();
 
 }  // namespace qnb

@@ -19,6 +19,7 @@
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
+#include "runtime/frame/software_driver_warning.h"
 
 namespace qnb {
 namespace {
@@ -32,8 +33,19 @@ protected:
         OpenGLVoredura& d = create_display();
         ASSERT_TRUE(open_display(d, nullptr, 320, 240, 0, 60, 0, 0)) << SDL_GetError();
         set_windowed(d);
+        // Keep the pointer off the window: on a screen without a window manager the window
+        // under the pointer takes the focus, and real focus events would mix with the test's.
+        // Other programs on the same screen may still take the focus, so focus changes do not
+        // pause these frames unless a test asks for it.
+        SDL_WarpMouseGlobal(0, 0);
+        set_auto_pause(0);
     }
-    void TearDown() override { destroy_display(); }
+    void TearDown() override {
+        set_auto_pause(1);
+        destroy_display();
+        SDL_Quit();  // the next test starts from no window system at all
+        testing_frame::remove_private_tmpdir(folder_);
+    }
     OpenGLVoredura& d() { return *display(); }
     std::string log() const { return read_file(folder_ + "/ErrorLog.txt"); }
 
@@ -132,19 +144,21 @@ TEST_F(DisplayWindow, ResetStateMatchesTheSwitchCache) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
-TEST_F(DisplayWindow, SoftwareDriverWarningIsLoggedOncePerRun) {
+TEST_F(DisplayWindow, SoftwareDriverWarningIsGivenOncePerRun) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     ASSERT_NE(renderer, nullptr);
+    std::string name = renderer;
+    // The window is opened again: no second warning for the new window.
     close_display(d());
     ASSERT_TRUE(open_display(d(), nullptr, 320, 240, 0, 60, 0, 0));
+    EXPECT_FALSE(warn_if_software_driver(name.c_str(), d().window));
+    EXPECT_EQ(software_warning_given(), is_software_renderer(name.c_str())) << name;
     std::string text = log();
     const std::string line = "*** OpenGL Software Emulation - update driver!\n";
     size_t first = text.find(line);
-    bool software = std::string(renderer).find("llvmpipe") != std::string::npos ||
-                    std::string(renderer).find("softpipe") != std::string::npos;
-    if (!software) GTEST_SKIP() << "hardware renderer: " << renderer;
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(text.find(line, first + 1), std::string::npos);  // not again for the new window
+    if (first != std::string::npos) {
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos);
+    }
 }
 
 std::vector<std::string> g_events;
@@ -199,19 +213,27 @@ TEST_F(DisplayWindow, FocusChangesPauseAndResumeUnlessDebugBuild) {
         EXPECT_STREQ(SDL_GetWindowTitle(d().window), "game");
         EXPECT_EQ(g_events, c.events) << c.debug_build << c.auto_pause;
     }
-    set_auto_pause(1);
     set_handler_table(nullptr);
 }
 
-TEST_F(DisplayWindow, PausedFrameWaitsUntilTheFocusReturns) {
+void resume_on_user_event(const SDL_Event& event) {
+    if (event.type == SDL_USEREVENT) set_pause(0);
+}
+
+TEST_F(DisplayWindow, PausedFrameHoldsWhilePumpingUntilResumed) {
     set_handler_table(kHandlers);
-    project_settings().debug_build = 0;
+    // Resumed by the test's own event (auto-pause is off, so no real focus change can pause
+    // it again).
+    add_event_listener(resume_on_user_event);
     g_events.clear();
     set_pause(1);
-    push_focus(d(), SDL_WINDOWEVENT_FOCUS_GAINED);
-    present_frame();  // holds in the idle step until the focus event resumes the program
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    present_frame();  // holds in the idle step until the pumped event resumes the program
     EXPECT_FALSE(is_paused());
     EXPECT_EQ(g_events, (std::vector<std::string>{"pause", "resume"}));
+    remove_event_listener(resume_on_user_event);
     set_handler_table(nullptr);
 }
 

@@ -120,6 +120,7 @@ TEST(SoftwareDriver, WarningTextComesFromTheFileOrIsBuiltInAndIsUtf8) {
     // An empty file gives the built-in text.
     write("");
     EXPECT_EQ(software_warning_text(folder), built_in);
+    testing_frame::remove_private_tmpdir(folder);
 }
 
 TEST(GlSwitchCache, TellsOpenGLOnlyAboutChanges) {

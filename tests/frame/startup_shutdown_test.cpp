@@ -1,12 +1,14 @@
 // Start-up and shutdown of a whole program under a real X server: the log in order, the
 // program's folder as the current directory, one quit event however often the program ends,
 // the debug-build end report, and a window that cannot be opened. Each program runs in a
-// child process, because ending is what is tested.
+// child process, because ending is what is tested; the child is a fresh run of this test
+// program, since a forked copy of a process that already used OpenGL can hang in the driver.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,8 +16,8 @@
 
 #include "frame_test_env.h"
 #include "runtime/core/last_error.h"
+#include "runtime/frame/debug_hook.h"
 #include "runtime/frame/engine_globals.h"
-#include "runtime/frame/frame_loop.h"
 #include "runtime/frame/lifecycle.h"
 #include "runtime/frame/program_entry.h"
 
@@ -46,12 +48,10 @@ const HandlerEntry kHandlers[] = {{quit_handler, "QNB_ON_QUIT"}, {nullptr, nullp
 int report_folder_and_return() {
     char cwd[PATH_MAX] = {};
     append_to("cwd.txt", getcwd(cwd, sizeof cwd) ? cwd : "?");
-    present_frame();
     return 5;
 }
 
 int end_twice() {
-    present_frame();
     end_program();
     append_to("events.txt", "returned from end_program\n");
     return 0;
@@ -79,7 +79,11 @@ void run_in_child(const ProgramDescription& p) {
 
 class StartupShutdown : public ::testing::Test {
 protected:
-    void SetUp() override { g_folder = testing_frame::use_private_tmpdir(); }
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        g_folder = testing_frame::use_private_tmpdir();
+    }
+    void TearDown() override { testing_frame::remove_private_tmpdir(g_folder); }
     std::string log() const { return read_file(g_folder + "/ErrorLog.txt"); }
 };
 
@@ -126,13 +130,15 @@ int fail_with_code() {
     set_last_error(kErrOutOfBounds);
     statement_marker() = 42;
     last_error().line = 42;
+    // A module address above 32 bits is written whole.
+    current_module() = reinterpret_cast<const void*>(uintptr_t(0x123456789));
     return 0;
 }
 
 TEST_F(StartupShutdown, DebugBuildReportsWhereTheProgramEnded) {
     EXPECT_EXIT(run_in_child(program(fail_with_code, 1)), ::testing::ExitedWithCode(0), "");
     std::string text = log();
-    size_t block = text.find("-End On Line\n9\n41\n42\n");
+    size_t block = text.find("-End On Line\n9\n41\n42\n4886718345\n");
     ASSERT_NE(block, std::string::npos) << text;
     // The report comes before the shutdown.
     EXPECT_LT(block, text.find("Shut down QNB\n"));

@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 #include "frame_test_env.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/event_listeners.h"
+#include "runtime/frame/pause_events.h"
 #include "runtime/frame/waiting_commands.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_events.h"
@@ -23,10 +25,13 @@ TEST(WaitingCommands, WithoutAWindowTheyReturnAtOnce) {
 }
 
 TEST(WaitingCommands, WaitForKeyReturnsOnATypedCharacterAndEmptiesTheQueue) {
-    testing_frame::use_private_tmpdir();
+    std::string folder = testing_frame::use_private_tmpdir();
     OpenGLVoredura& d = create_display();
     ASSERT_TRUE(open_display(d, nullptr, 160, 120, 0, 60, 0, 0)) << SDL_GetError();
     set_windowed(d);
+    // Other programs on the same screen may take the focus: that must not pause this one.
+    set_auto_pause(0);
+    SDL_WarpMouseGlobal(0, 0);
     add_event_listener(input_handle_event);  // typed text reaches the queue through the pump
 
     push_typed('x');  // typed before the wait: dropped, not taken as the key
@@ -40,6 +45,8 @@ TEST(WaitingCommands, WaitForKeyReturnsOnATypedCharacterAndEmptiesTheQueue) {
 
     remove_event_listener(input_handle_event);
     destroy_display();
+    SDL_Quit();
+    testing_frame::remove_private_tmpdir(folder);
 }
 
 }  // namespace
