@@ -375,7 +375,8 @@ public:
             last_ = grab();
             if (last_.valid() && predicate(last_)) return true;
             if (!running()) return false;
-            pause_for(0.03);
+            // Not faster: each look copies the whole window, and the disk needs the CPU too.
+            pause_for(0.08);
         }
         return false;
     }
@@ -402,10 +403,15 @@ public:
     // Presses the key briefly until the screen shows its effect. A press shorter than a frame
     // never acts twice, but a slow frame can show its effect late, so each press gets time
     // enough before the next one.
+    // A press seen on two frames (after a late frame the next one follows at once) may show
+    // its effect for a single frame only, so the effect must still hold a moment later.
     bool tap_until(const std::string& key, const std::function<bool(const Screenshot&)>& effect, int attempts = 6) {
         for (int n = 0; n < attempts; ++n) {
             press(key);
-            if (wait_until(effect, kTapSettle)) return true;
+            if (!wait_until(effect, kTapSettle)) continue;
+            pause_for(0.3);
+            last_ = grab();
+            if (last_.valid() && effect(last_)) return true;
         }
         return false;
     }
