@@ -18,6 +18,8 @@
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/audio/sound_effects.h"
+#include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
@@ -283,9 +285,10 @@ void set_screen(int width, int height, int fullscreen) {
     // 2. Switch.
     set_display_mode(*d, width, height, 0, fullscreen);
     // 3. Apply the mouse mode again to the window.
-    //    (input: set_pointer_mode here)
-    // 4. Hand the window to input and sound (the window is kept, so nothing changes here).
-    //    (audio: set_sound_window here)
+    set_pointer_mode(pointer_is_shown());
+    // 4. Hand the window to input and sound.
+    set_input_window(d->window);
+    set_sound_window(d->window);
     // 5. Five frames, so the switch has settled before the program draws on.
     for (int i = 0; i < 5; ++i) present_frame();
 }

@@ -120,6 +120,25 @@ TEST_F(DisplayWindow, WindowedModeIsCentredAndNotResizable) {
     EXPECT_NEAR(y, area.y + (area.h - 300) / 2, 1);
 }
 
+TEST_F(DisplayWindow, SetScreenStoresTheSettingsAndResizesTheWindow) {
+    set_screen(400, 300, 0);
+    EXPECT_EQ(project_settings().screen_width, 400);
+    EXPECT_EQ(project_settings().screen_height, 300);
+    EXPECT_EQ(project_settings().fullscreen, 0);
+    EXPECT_EQ(d().width, 400);
+    EXPECT_EQ(d().height, 300);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(d().window, &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 300);
+    // The viewport follows the new size.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 400);
+    EXPECT_EQ(viewport[3], 300);
+}
+
 TEST_F(DisplayWindow, ResetStateMatchesTheSwitchCache) {
     // Change switches behind the cache's back, then reset.
     glEnable(GL_DEPTH_TEST);
