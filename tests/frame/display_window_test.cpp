@@ -139,6 +139,19 @@ TEST_F(DisplayWindow, SetScreenStoresTheSettingsAndResizesTheWindow) {
     EXPECT_EQ(viewport[3], 300);
 }
 
+TEST_F(DisplayWindow, MultisamplingFallsBackToFewerSamplesUntilAWindowOpens) {
+    // Far more samples than any driver offers: the count is halved until a window opens
+    // (with no multisampling at the end, if need be).
+    close_display(d());
+    ASSERT_TRUE(open_display(d(), nullptr, 320, 240, 0, 60, 4096, 0)) << SDL_GetError();
+    ASSERT_NE(d().window, nullptr);
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_GE(samples, 0);
+    EXPECT_LT(samples, 4096);
+    EXPECT_EQ(d().multisample_count, 4096);
+}
+
 TEST_F(DisplayWindow, ResetStateMatchesTheSwitchCache) {
     // Change switches behind the cache's back, then reset.
     glEnable(GL_DEPTH_TEST);
