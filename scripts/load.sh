@@ -28,6 +28,8 @@ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQNB_BUILD_BENCH=O
 cmake --build "$dir" -j"$(nproc)" --target bench_net_socket_load bench_frame_loop_load
 
 export QUENBIT_NO_MESSAGE_BOX=1
+# In a sanitized tree, freed memory must not sit in quarantine, or it reads as growth.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0}
 status=0
 for check in "${checks[@]}"; do
   case $check in
