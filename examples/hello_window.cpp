@@ -7,8 +7,6 @@
 //
 // A program describes itself (settings, title, event handlers, main routine) and hands that
 // to run_program, which starts the engine, runs the main routine and ends the process.
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "runtime/quenbit.h"
@@ -27,12 +25,15 @@ const qnb::HandlerEntry kHandlers[] = {
 };
 
 int main_routine() {
+    // Colours are R + G*256 + B*65536. The background colour is cleared before every frame.
+    qnb::set_background_colour(0x402010);
+    double x = 0.0;
     for (;;) {
-        // Draw: a background that slowly changes colour. present_frame shows it, keeps the
-        // frame rate, handles the window and ends the program on Escape.
-        double seconds = qnb::read_timer_ms() / 1000.0;
-        glClearColor(0.1f, 0.2f + 0.2f * float(std::sin(seconds)), 0.4f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // Draw one frame: a square moving across and a line of text.
+        x = std::fmod(x + 2.0, 640.0);
+        qnb::draw_rect(int(x), 200, 80, 80, 0x00C0FF);
+        qnb::print_text("Hello window - Escape ends", 10.0, 10.0, true);
+        // Show it: keeps 60 frames per second, handles the window, ends on Escape.
         qnb::present_frame();
     }
 }
