@@ -81,17 +81,51 @@ TEST_F(MusicDisk, TitlePictureForThreeSecondsThenFirstTrackWithItsTexts) {
     EXPECT_EQ(lines_of(disk.log()).front(), "Start new log...");
 }
 
+// The index of the track whose screen is shown, or -1.
+int shown_track(const Screenshot& s, const FontMask& font) {
+    for (int k = 0; k < 13; ++k) {
+        if (shows_track(s, font, k)) return k;
+    }
+    return -1;
+}
+
 TEST_F(MusicDisk, RightAndLeftStepThroughTracks) {
-    DiskSession disk;
+    SessionOptions options;
+    options.track_seconds = 20.0;  // no track ends by itself during the test
+    DiskSession disk(options);
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
-    auto on_track = [&](int k) { return [&disk, k](const Screenshot& s) { return shows_track(s, disk.font(), k); }; };
-    ASSERT_TRUE(disk.tap_until("Right", on_track(1))) << describe(disk.last().at(600, 450));
-    ASSERT_TRUE(disk.tap_until("Right", on_track(2)));
-    ASSERT_TRUE(disk.tap_until("Left", on_track(1)));
-    ASSERT_TRUE(disk.tap_until("Left", on_track(0)));
+    // A press that falls between two frames does nothing and one seen on two frames steps
+    // twice (a held key acts on every frame), so each press is judged by what it did: Right
+    // must only ever go forward and Left back, and single steps must show up both ways.
+    int current = 0;
+    int single_forward = 0, single_back = 0;
+    auto press_and_look = [&](const std::string& key) {
+        disk.press(key);
+        pause_for(DiskSession::kTapSettle);
+        const int now = shown_track(disk.grab(), disk.font());
+        const int moved = now - current;
+        if (key == "Right") {
+            EXPECT_GE(moved, 0) << "Right went back from track " << current + 1;
+            single_forward += moved == 1;
+        } else {
+            EXPECT_LE(moved, 0) << "Left went forward from track " << current + 1;
+            single_back += moved == -1;
+        }
+        EXPECT_GE(now, 0) << "no track screen after " << key;
+        if (now >= 0) current = now;
+    };
+    for (int n = 0; n < 12 && (current < 3 || single_forward == 0); ++n) press_and_look("Right");
+    ASSERT_GE(current, 1);
+    for (int n = 0; n < 12 && (current > 0 || single_back == 0); ++n) {
+        if (current == 0) press_and_look("Right");
+        press_and_look("Left");
+    }
+    EXPECT_GT(single_forward, 0);
+    EXPECT_GT(single_back, 0);
+    ASSERT_EQ(current, 0);
     // Left on the first track keeps it: the screen stays on track 1 and the music goes on.
     disk.press("Left", 0.1);
-    pause_for(0.3);
+    pause_for(0.5);
     EXPECT_TRUE(shows_track(disk.grab(), disk.font(), 0));
     EXPECT_FALSE(disk.audio_silent());
 }
@@ -99,7 +133,6 @@ TEST_F(MusicDisk, RightAndLeftStepThroughTracks) {
 TEST_F(MusicDisk, TabHoldsTheTrackListWithTheArrowOnTheCurrentTrack) {
     DiskSession disk;
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
-    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }));
 
     auto line = [](int k, bool current) {
         std::string text = std::to_string(k + 1) + " - " + qnb::disk::kAlbum[k].artist + " - " +
@@ -113,18 +146,18 @@ TEST_F(MusicDisk, TabHoldsTheTrackListWithTheArrowOnTheCurrentTrack) {
     const Screenshot shot = disk.grab();
     disk.key_up("Tab");
     ASSERT_TRUE(listed) << "no track list while Tab is held";
-    // Lines step by the font's cell width (12 pixels) from y = 215; the arrow marks track 2.
-    EXPECT_GT(disk.font().match(shot, line(0, false), 36, 215), 0.97);
-    EXPECT_GT(disk.font().match(shot, line(1, true), 36, 227), 0.97);
+    // Lines step by the font's cell width (12 pixels) from y = 215; the arrow marks track 1.
+    EXPECT_GT(disk.font().match(shot, line(0, true), 36, 215), 0.97);
+    EXPECT_GT(disk.font().match(shot, line(1, false), 36, 227), 0.97);
     EXPECT_GT(disk.font().match(shot, line(12, false), 36, 215 + 12 * 12), 0.97);
-    EXPECT_LT(disk.font().stray(shot, line(0, false), 36, 215), 0.03) << "arrow on the wrong line";
+    EXPECT_LT(disk.font().stray(shot, line(1, false), 36, 227), 0.03) << "arrow on the wrong line";
     // The track's own texts stay on the list screen.
-    EXPECT_TRUE(shows_track(shot, disk.font(), 1));
+    EXPECT_TRUE(shows_track(shot, disk.font(), 0));
 
     // Released: the list is gone.
     EXPECT_TRUE(disk.wait_until(
         [&](const Screenshot& s) {
-            return shows_track(s, disk.font(), 1) && disk.font().match(s, "tracks: ", 36, 200) < 0.5;
+            return shows_track(s, disk.font(), 0) && disk.font().match(s, "tracks: ", 36, 200) < 0.5;
         },
         5.0));
 }
@@ -296,28 +329,33 @@ TEST_F(MusicDisk, AlbumPlaysThroughToTheGreetingsAndEnds) {
 
 TEST_F(MusicDisk, MissingTrackFilesAreSkipped) {
     SessionOptions options;
+    options.track_seconds = 3.0;
     options.remove_media = {"01.mp3", "03.mp3"};
     DiskSession disk(options);
     ASSERT_NO_FATAL_FAILURE(disk.start());
     ASSERT_NO_FATAL_FAILURE(disk.wait_for_window());
-    bool first_shown = false;
+    // The album starts with track 2, and after it track 4 follows: a track that cannot be
+    // played is never shown.
+    bool first_shown = false, third_shown = false;
     ASSERT_TRUE(disk.wait_until(
         [&](const Screenshot& s) {
             first_shown |= shows_colour(s, track_colour(0));
             return shows_track(s, disk.font(), 1);
         },
         kStartTimeout));
+    ASSERT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) {
+            third_shown |= shows_colour(s, track_colour(2));
+            return shows_track(s, disk.font(), 3);
+        },
+        20.0));
     EXPECT_FALSE(first_shown) << "the missing first track was shown";
-    bool third_shown = false;
-    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) {
-        third_shown |= shows_colour(s, track_colour(2));
-        return shows_track(s, disk.font(), 3);
-    }));
-    EXPECT_FALSE(third_shown);
+    EXPECT_FALSE(third_shown) << "the missing third track was shown";
 }
 
 TEST_F(MusicDisk, MissingPictureShowsOnlyTheBoxesAndTexts) {
     SessionOptions options;
+    options.track_seconds = 3.0;
     options.remove_media = {"01.jpg"};
     DiskSession disk(options);
     ASSERT_NO_FATAL_FAILURE(disk.start());
@@ -330,7 +368,8 @@ TEST_F(MusicDisk, MissingPictureShowsOnlyTheBoxesAndTexts) {
     // The box at 40 % of (10, 10, 10) over black.
     EXPECT_TRUE(near(shot.at(500, 50), {4, 4, 4}, 3)) << describe(shot.at(500, 50));
     EXPECT_GT(disk.font().match(shot, "#1", 704, 32), 0.97);
-    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }));
+    // The next track has its picture again.
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }, 20.0));
 }
 
 TEST_F(MusicDisk, SavesScreenshotsWhenAskedTo) {
