@@ -54,6 +54,8 @@ fi
 "$fuzz_dir/fuzz_seeds" "$fuzz_dir/corpus" >/dev/null
 runs=$dir/fuzz-runs
 mkdir -p "$runs"
+# Each run keeps its own log, so earlier runs' figures stay readable.
+stamp=$(date +%Y%m%d-%H%M%S)
 
 run_one() {
   local t=$1 work=$runs/$1
@@ -61,7 +63,7 @@ run_one() {
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$fuzz_dir/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/findings/" \
-      "$work/corpus" "$fuzz_dir/corpus/$t" >"$work/log.txt" 2>&1 || true
+      "$work/corpus" "$fuzz_dir/corpus/$t" >"$work/log-$stamp.txt" 2>&1 || true
 }
 
 echo "fuzzing ${#targets[@]} targets for ${seconds}s each, $parallel at a time"
@@ -76,7 +78,7 @@ wait || true
 status=0
 printf '%-16s %14s %8s %8s %s\n' target executions exec/s corpus findings
 for t in "${targets[@]}"; do
-  log=$runs/$t/log.txt
+  log=$runs/$t/log-$stamp.txt
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   corpus=$(find "$runs/$t/corpus" -type f | wc -l)
