@@ -66,7 +66,10 @@ void shutdown_engine() {
         // 3.9
         write_log("qnb is shut down\n");
     }
-    if (SDL_WasInit(0) != 0) SDL_Quit();
+    // Every subsystem but video stops here. The window system's connection is left to the
+    // process exit that follows: closing it can hang inside some OpenGL drivers' thread
+    // teardown, and the window and context are already gone.
+    if (Uint32 running = SDL_WasInit(0) & ~Uint32(SDL_INIT_VIDEO)) SDL_QuitSubSystem(running);
 }
 
 void end_program() {

@@ -43,7 +43,6 @@ protected:
     void TearDown() override {
         set_auto_pause(1);
         destroy_display();
-        SDL_Quit();  // the next test starts from no window system at all
         testing_frame::remove_private_tmpdir(folder_);
     }
     OpenGLVoredura& d() { return *display(); }

@@ -45,7 +45,6 @@ TEST(WaitingCommands, WaitForKeyReturnsOnATypedCharacterAndEmptiesTheQueue) {
 
     remove_event_listener(input_handle_event);
     destroy_display();
-    SDL_Quit();
     testing_frame::remove_private_tmpdir(folder);
 }
 
