@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     print("present_frame (runtime)", measure(frames, runtime_frame));
     print("swap + sleep remaining", measure(frames, plain_frame));
     qnb::destroy_display();
-    SDL_Quit();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 0;
 }

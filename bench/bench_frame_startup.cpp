@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,5 +158,7 @@ int main(int argc, char** argv) {
                 median(rt_main), median(rt_frame));
     std::printf("%-34s %14.1f %20.1f\n", "plain SDL + OpenGL window", median(plain_main),
                 median(plain_frame));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 0;
 }
