@@ -58,6 +58,20 @@ void select_read_buffer() {
     glReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
 }
 
+// Writes one window pixel with a clear limited to it. A key-coloured draw_pixel would not do:
+// the key colour draws with alpha 0, so the alpha test or blending drops it and the probe would
+// read back the old pixel, marking every pixel of that colour transparent.
+void write_probe_pixel(int32_t gl_x, int32_t gl_y, int32_t colour) {
+    glPushAttrib(GL_ENABLE_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(gl_x, gl_y, 1, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                 float((colour >> 16) & 0xFF) / 255.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+}
+
 // R + G*256 + B*65536 of 4 bytes in the given format.
 int32_t colour_of(const uint8_t* p, GLenum format) {
     if (format == GL_BGRA) return int32_t(p[2]) | int32_t(p[1]) << 8 | int32_t(p[0]) << 16;
@@ -145,9 +159,9 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
         int32_t px = 4, py = 4;
         if (orientation != 0) map_screen_point(orientation, 4, 4, ww, wh, &px, &py);
         glReadPixels(px, wh - 1 - py, 1, 1, format, GL_UNSIGNED_BYTE, old_pixel);
-        draw_pixel(4, 4, rs.colour_key);
+        write_probe_pixel(px, wh - 1 - py, rs.colour_key);
         glReadPixels(px, wh - 1 - py, 1, 1, format, GL_UNSIGNED_BYTE, key_pixel);
-        draw_pixel(4, 4, colour_of(old_pixel, format));
+        write_probe_pixel(px, wh - 1 - py, colour_of(old_pixel, format));
         stored_key = colour_of(key_pixel, format);
         keyed = true;
     }

@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "render tests need a display: " << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, window_alpha_bits());
         window_ = SDL_CreateWindow("draw test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
@@ -57,6 +57,9 @@ protected:
         set_viewport(0, 0, 0, 0);
         clear(0, 0, 0);
     }
+
+    // Alpha bits asked of the window; a fixture may ask for none, like many real windows.
+    virtual int window_alpha_bits() const { return 8; }
 
     void TearDown() override {
         for (int32_t id : sprites_) {
