@@ -10,22 +10,11 @@
 
 #include "runtime/frame/diagnostics.h"
 #include "runtime/gfx2d/image_decoder.h"
+#include "runtime/gfx2d/jpeg_error_jump.h"
 
 namespace qnb {
 
 namespace {
-
-struct JpegErrorJump {
-    jpeg_error_mgr manager;
-    jmp_buf jump;
-};
-
-[[noreturn]] void jpeg_fail(j_common_ptr info) {
-    longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
-}
-
-// Corrupt-data warnings would go to standard error; a damaged picture still shows what it can.
-void jpeg_quiet(j_common_ptr, int) {}
 
 // State touched after setjmp lives on the heap so that it is still valid after a jump.
 struct JpegDecode {
@@ -40,9 +29,7 @@ bool decode_jpeg(const uint8_t* data, size_t size, PixelImage& image) {
     auto state = std::make_unique<JpegDecode>();
     jpeg_decompress_struct info{};
     JpegErrorJump error{};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpeg_fail;
-    error.manager.emit_message = jpeg_quiet;
+    info.err = install_jpeg_error_jump(error);
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         image.clear();

@@ -7,24 +7,9 @@
 #include <jpeglib.h>
 
 #include "runtime/gfx2d/image_encoder.h"
+#include "runtime/gfx2d/jpeg_error_jump.h"
 
 namespace qnb {
-
-namespace {
-
-struct JpegErrorJump {
-    jpeg_error_mgr manager;
-    jmp_buf jump;
-};
-
-// The library's default error exit ends the process; jump back and fail the encode instead.
-[[noreturn]] void jpeg_fail(j_common_ptr info) {
-    longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
-}
-
-void jpeg_quiet(j_common_ptr, int) {}
-
-}  // namespace
 
 bool encode_jpeg(const PixelImage& image, std::vector<uint8_t>& out, int quality) {
     out.clear();
@@ -33,9 +18,7 @@ bool encode_jpeg(const PixelImage& image, std::vector<uint8_t>& out, int quality
     }
     jpeg_compress_struct info{};
     JpegErrorJump error{};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jpeg_fail;
-    error.manager.emit_message = jpeg_quiet;
+    info.err = install_jpeg_error_jump(error);
     // The library grows this buffer as it writes. It sits on the heap, so its pointer is still
     // valid to free after an error jump.
     struct Sink {
