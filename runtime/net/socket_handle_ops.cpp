@@ -8,8 +8,10 @@
 #include <fcntl.h>       // Required for: fcntl, O_NONBLOCK
 #include <netinet/in.h>  // Required for: sockaddr_in
 #include <poll.h>        // Required for: poll (select cannot watch handles above 1023)
+#include <sys/socket.h>  // Required for: socket
 
 #include "runtime/net/socket_errors.h"
+#include "runtime/net/socket_table.h"
 
 namespace qnb {
 
@@ -66,5 +68,28 @@ SocketAddress make_ipv4_address(uint32_t ip_host_order, uint16_t port) {
 }
 
 bool valid_port(int32_t port) { return port >= 0 && port <= 65535; }
+
+bool ready_to_open(int32_t port) {
+    if (net_start_count() <= 0) {
+        set_socket_error(kNetNotInitialised);
+        return false;
+    }
+    if (!valid_port(port)) {
+        set_socket_error(kNetInvalidArgument);
+        return false;
+    }
+    return true;
+}
+
+bool open_slot_socket(int type, int protocol, int32_t& index, int& handle) {
+    index = find_free_slot();
+    if (index < 0) return false;
+    handle = socket(AF_INET, type | SOCK_CLOEXEC, protocol);
+    if (handle < 0) {
+        set_socket_error_from_system(errno);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace qnb

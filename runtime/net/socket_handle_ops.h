@@ -24,4 +24,11 @@ SocketAddress make_ipv4_address(uint32_t ip_host_order, uint16_t port);
 // Ports are 16-bit; anything else is refused rather than silently wrapped.
 bool valid_port(int32_t port);
 
+// The checks every opening command makes first: the socket layer is started (10093 otherwise)
+// and the port is a 16-bit one (10022 otherwise).
+bool ready_to_open(int32_t port);
+// Takes a free slot and makes a close-on-exec system socket for it. False, with the socket
+// error set, when the table is full or the system refuses.
+bool open_slot_socket(int type, int protocol, int32_t& index, int& handle);
+
 }  // namespace qnb

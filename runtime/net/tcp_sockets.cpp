@@ -39,21 +39,10 @@ int32_t effective_connect_timeout(int32_t timeout_ms) {
 }
 
 int32_t tcp_open_listener(int32_t port) {
-    if (net_start_count() <= 0) {
-        set_socket_error(kNetNotInitialised);
-        return -1;
-    }
-    if (!valid_port(port)) {
-        set_socket_error(kNetInvalidArgument);
-        return -1;
-    }
-    int32_t index = find_free_slot();
-    if (index < 0) return -1;
-    int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (handle < 0) {
-        set_socket_error_from_system(errno);
-        return -1;
-    }
+    if (!ready_to_open(port)) return -1;
+    int32_t index = -1;
+    int handle = -1;
+    if (!open_slot_socket(SOCK_STREAM, IPPROTO_TCP, index, handle)) return -1;
     int on = 1;
     SocketAddress local = make_ipv4_address(0, uint16_t(port));
     sockaddr_in system_address;
@@ -117,14 +106,7 @@ int32_t tcp_accept_peer(int32_t listener) {
 }
 
 int32_t tcp_connect_to(const RtString& host, int32_t port, int32_t timeout_ms) {
-    if (net_start_count() <= 0) {
-        set_socket_error(kNetNotInitialised);
-        return -1;
-    }
-    if (!valid_port(port)) {
-        set_socket_error(kNetInvalidArgument);
-        return -1;
-    }
+    if (!ready_to_open(port)) return -1;
     uint32_t ip = 0;
     // A name that does not resolve fails here instead of connecting to 255.255.255.255.
     if (!resolve_host_ipv4(host.view(), ip)) return -1;
@@ -132,13 +114,9 @@ int32_t tcp_connect_to(const RtString& host, int32_t port, int32_t timeout_ms) {
         set_socket_error(kNetAddressNotAvailable);
         return -1;
     }
-    int32_t index = find_free_slot();
-    if (index < 0) return -1;
-    int handle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (handle < 0) {
-        set_socket_error_from_system(errno);
-        return -1;
-    }
+    int32_t index = -1;
+    int handle = -1;
+    if (!open_slot_socket(SOCK_STREAM, IPPROTO_TCP, index, handle)) return -1;
     SocketSlot& slot = socket_table().slots[index];
     slot.handle = handle;
     slot.address = make_ipv4_address(ip, uint16_t(port));

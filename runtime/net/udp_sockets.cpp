@@ -14,21 +14,10 @@
 namespace qnb {
 
 int32_t udp_open_port(int32_t port) {
-    if (net_start_count() <= 0) {
-        set_socket_error(kNetNotInitialised);
-        return -1;
-    }
-    if (!valid_port(port)) {
-        set_socket_error(kNetInvalidArgument);
-        return -1;
-    }
-    int32_t index = find_free_slot();
-    if (index < 0) return -1;
-    int handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-    if (handle < 0) {
-        set_socket_error_from_system(errno);
-        return -1;
-    }
+    if (!ready_to_open(port)) return -1;
+    int32_t index = -1;
+    int handle = -1;
+    if (!open_slot_socket(SOCK_DGRAM, IPPROTO_UDP, index, handle)) return -1;
     SocketSlot& slot = socket_table().slots[index];
     slot.handle = handle;
     slot.address = make_ipv4_address(0, uint16_t(port));
