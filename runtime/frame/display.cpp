@@ -18,6 +18,7 @@
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/gfx2d/viewport.h"
 #include "runtime/audio/sound_effects.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -119,12 +120,9 @@ void destroy_display() {
 
 void reset_window_viewport(OpenGLVoredura& d) {
     if (d.window == nullptr) return;
-    glViewport(0, 0, d.width, d.height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, d.width, d.height, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // The 2D layer's whole-screen viewport, so a turned display stays turned.
+    publish_window_size(d);
+    set_viewport(0, 0, 0, 0);
 }
 
 bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int height,

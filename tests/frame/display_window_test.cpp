@@ -20,6 +20,9 @@
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/software_driver_warning.h"
+#include "runtime/gfx2d/primitives.h"
+#include "runtime/gfx2d/viewport.h"
+#include "runtime/gfx2d/viewport_math.h"
 
 namespace qnb {
 namespace {
@@ -284,6 +287,36 @@ TEST_F(DisplayWindow, HookAndListenersSeeEveryPumpedEvent) {
     EXPECT_EQ(g_hook_calls, g_listened);  // the hook ran once before each event was taken
     remove_event_listener(listener);
     set_handler_table(nullptr);
+}
+
+}  // namespace
+}  // namespace qnb
+
+namespace qnb {
+namespace {
+
+TEST_F(DisplayWindow, ResettingTheStateKeepsATurnedDisplayTurned) {
+    // A quarter turn maps drawing coordinates onto the window turned; the reset that every
+    // frame ends with must keep the turn, so point (0, 0) lands where the turn puts it.
+    for (int32_t orientation : {1, 0}) {
+        set_orientation(orientation);
+        reset_gl_state(d());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw_rect(0, 0, 1, 1, 0xFFFFFF);
+        std::vector<unsigned char> rgba(size_t(320) * 240 * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        int32_t want_x = 0, want_y = 0;
+        map_screen_point(orientation, 0, 0, 320, 240, &want_x, &want_y);
+        const size_t at = (size_t(239 - want_y) * 320 + size_t(want_x)) * 4;
+        EXPECT_EQ(rgba[at], 255) << "orientation " << orientation;
+        int32_t x = -1, y = -1, width = 0, height = 0;
+        get_viewport(x, y, width, height);
+        EXPECT_EQ(width, orientation == 1 ? 240 : 320);
+        EXPECT_EQ(height, orientation == 1 ? 320 : 240);
+    }
 }
 
 }  // namespace
