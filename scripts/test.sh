@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up everything and runs every test: once in a plain build and once built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Window tests get a virtual display when
-# DISPLAY is unset; audio tests use SDL's dummy driver.
+# Sets up everything and runs every test: once in a plain build (gcc) and once built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang, with the fuzz targets' smoke runs).
+# Window tests get a virtual display when DISPLAY is unset; audio tests use SDL's dummy driver.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,6 +20,9 @@ run_suite() {
 }
 
 run_suite build -DQNB_BUILD_BENCH=ON
+# The sanitized tree is built with clang so that it also holds the fuzz targets, each of which
+# gets a short smoke run on its seed corpus (label "fuzz"; long runs: scripts/fuzz.sh).
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-sanitize -DQNB_SANITIZE=ON -DQNB_BUILD_BENCH=OFF
+  run_suite build-sanitize -DQNB_SANITIZE=ON -DQNB_BUILD_BENCH=OFF -DQNB_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 exit $status

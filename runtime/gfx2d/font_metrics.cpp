@@ -61,7 +61,7 @@ void measure_font(const PixelImage& picture, int32_t texture_width, FontMetrics&
             m.s_right = float(column * cw + m.left + m.width) / tw;
         }
         if (c == 'j') {
-            GlyphMetrics& space = metrics.glyphs[' '];
+            GlyphMetrics& space = metrics.glyphs[uint8_t(' ')];
             space.left = 0;
             space.width = m.width;
             space.s_left = 0.0f;

@@ -48,22 +48,22 @@ TEST(FontMetricsMeasure, InkSpanSpacingAndBlankCells) {
     FontMetrics m;
     measure_font(p, 128, m);
     // Columns 2..5: left 2, width 4 + 1 spacing column.
-    EXPECT_EQ(m.glyphs['A'].left, 2);
-    EXPECT_EQ(m.glyphs['A'].width, 5);
-    EXPECT_FLOAT_EQ(m.glyphs['A'].s_left, (1 * 8 + 2) / 128.0f);   // 'A' = 65: column 1
-    EXPECT_FLOAT_EQ(m.glyphs['A'].s_right, (1 * 8 + 7) / 128.0f);
+    EXPECT_EQ(m.glyphs[uint8_t('A')].left, 2);
+    EXPECT_EQ(m.glyphs[uint8_t('A')].width, 5);
+    EXPECT_FLOAT_EQ(m.glyphs[uint8_t('A')].s_left, (1 * 8 + 2) / 128.0f);   // 'A' = 65: column 1
+    EXPECT_FLOAT_EQ(m.glyphs[uint8_t('A')].s_right, (1 * 8 + 7) / 128.0f);
     // Columns 0..7 fill the cell: no spacing column.
-    EXPECT_EQ(m.glyphs['W'].width, 8);
+    EXPECT_EQ(m.glyphs[uint8_t('W')].width, 8);
     // A blank cell advances a whole cell and draws nothing.
-    EXPECT_EQ(m.glyphs['B'].width, 8);
-    EXPECT_EQ(m.glyphs['B'].s_left, m.glyphs['B'].s_right);
+    EXPECT_EQ(m.glyphs[uint8_t('B')].width, 8);
+    EXPECT_EQ(m.glyphs[uint8_t('B')].s_left, m.glyphs[uint8_t('B')].s_right);
     // The space advances as far as "j" (2 + 1).
-    EXPECT_EQ(m.glyphs[' '].width, 3);
-    EXPECT_EQ(m.glyphs[' '].s_left, 0.0f);
-    EXPECT_FLOAT_EQ(m.glyphs[' '].s_right, 3 / 128.0f);
+    EXPECT_EQ(m.glyphs[uint8_t(' ')].width, 3);
+    EXPECT_EQ(m.glyphs[uint8_t(' ')].s_left, 0.0f);
+    EXPECT_FLOAT_EQ(m.glyphs[uint8_t(' ')].s_right, 3 / 128.0f);
     // A 128-glyph font repeats 0..127 as 128..255.
     EXPECT_EQ(m.glyphs['A' + 128].width, 5);
-    EXPECT_FLOAT_EQ(m.glyphs['A' + 128].s_left, m.glyphs['A'].s_left);
+    EXPECT_FLOAT_EQ(m.glyphs['A' + 128].s_left, m.glyphs[uint8_t('A')].s_left);
 }
 
 TEST(FontMetricsMeasure, TextWidthsProportionalAndFixed) {
@@ -112,8 +112,8 @@ TEST(BuiltinFont, PictureHasDotsOutlinesAndBlankControlGlyphs) {
 TEST(BuiltinFont, MetricsSpanWholeCells) {
     FontMetrics m;
     builtin_font_metrics(m);
-    EXPECT_EQ(m.glyphs[' '].width, 8);  // the space is not treated specially
-    EXPECT_EQ(m.glyphs['j'].width, 8);
+    EXPECT_EQ(m.glyphs[uint8_t(' ')].width, 8);  // the space is not treated specially
+    EXPECT_EQ(m.glyphs[uint8_t('j')].width, 8);
     EXPECT_FLOAT_EQ(m.glyphs[17].s_left, 8 / 128.0f);
     EXPECT_FLOAT_EQ(m.glyphs[17].s_right, 16 / 128.0f);
 }
@@ -149,7 +149,7 @@ TEST(TextLayout, OneStripFourVerticesPerGlyph) {
     layout_text("", 0, 0, false, picture, m, strip);
     EXPECT_TRUE(strip.empty());
     // Proportional advance follows the metrics.
-    m.glyphs['A'].width = 3;
+    m.glyphs[uint8_t('A')].width = 3;
     layout_text("AA", 0, 0, true, picture, m, strip);
     EXPECT_FLOAT_EQ(strip[4].x, 3);
     EXPECT_FLOAT_EQ(strip[7].x, 6);
@@ -165,7 +165,7 @@ TEST(TextLayout, PiecesContinueWhereThePreviousEnded) {
     picture.v_max = 1.0f;
     FontMetrics m;
     builtin_font_metrics(m);
-    m.glyphs['b'].width = 5;
+    m.glyphs[uint8_t('b')].width = 5;
     std::vector<TextVertex> whole, first, second;
     layout_text("abcabc", 3, 0, true, picture, m, whole);
     double pen = 3;
