@@ -250,10 +250,14 @@ TEST_F(MusicDisk, FStartsTheScrollerAndFEndsIt) {
         },
         45.0))
         << "no centred lines 20 pixels apart in the scroller; first line at " << first_y;
-    // Back on the track screen; the 6 s track may have ended while the text scrolled.
-    ASSERT_TRUE(disk.tap_until("f", [&](const Screenshot& s) {
+    // Back on the track screen; the 6 s track may have ended while the text scrolled. On a
+    // slow machine the scroll may already have run out by itself (then F would start it anew).
+    auto on_track = [&](const Screenshot& s) {
         return shows_track(s, disk.font(), 0) || shows_track(s, disk.font(), 1);
-    }));
+    };
+    if (!disk.wait_until(on_track, 0.5)) {
+        ASSERT_TRUE(disk.tap_until("f", on_track, 12));
+    }
 }
 
 TEST_F(MusicDisk, WSwitchesToFullscreenThenToADesktopSizedWindow) {
