@@ -56,14 +56,21 @@ TEST_F(MusicDisk, TitlePictureForThreeSecondsThenFirstTrackWithItsTexts) {
     };
     ASSERT_TRUE(disk.wait_until(whole_title, kStartTimeout))
         << "no title picture; " << describe(disk.last().at(2, 2)) << describe(disk.last().at(400, 300));
-    const auto title_seen = Clock::now();
+    auto title_seen = Clock::now();
     int width = 0, height = 0;
     ASSERT_TRUE(disk.window_size(width, height));
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
 
-    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return !shows_colour(s, title); }, 10.0));
-    const double title_time = seconds_since(title_seen);
+    // While the screen is set to 800 x 600 the unstretched title may flash for a frame before
+    // a few cleared frames; the title that stays is the one to time.
+    double title_time = 0;
+    for (int flash = 0; flash < 3; ++flash) {
+        ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return !shows_colour(s, title); }, 10.0));
+        title_time = seconds_since(title_seen);
+        if (title_time > 0.5 || !disk.wait_until(whole_title, 1.0)) break;
+        title_seen = Clock::now();
+    }
     // On a machine loaded far beyond its cores the title may be seen seconds late, and then
     // its duration says nothing.
     double load = 0;
