@@ -11,32 +11,13 @@
 
 #include "app/screens.h"
 #include "app/track_catalogue.h"
+#include "bench/process_figures.h"
 #include "runtime/quenbit.h"
 
 namespace {
 
 using namespace qnb;
 using namespace qnb::disk;
-
-double process_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
 
 struct FrameFigures {
     double draw_ms = 0;     // drawing the screen (commands issued)
@@ -81,11 +62,11 @@ int bench_main() {
 
     // Paced at 60 frames per second, as the disk runs.
     const double wall0 = read_timer_ms();
-    const double cpu0 = process_cpu_ms();
+    const double cpu0 = qnb::bench::process_cpu_ms();
     const FrameFigures paced = run_frames(300);
     const double wall = read_timer_ms() - wall0;
-    const double cpu = process_cpu_ms() - cpu0;
-    const long rss = resident_kib();
+    const double cpu = qnb::bench::process_cpu_ms() - cpu0;
+    const long rss = qnb::bench::resident_kib();
     const int playing = is_music_playing();
 
     // Unpaced: how long the screen itself takes, cached and decoded every frame.

@@ -15,30 +15,15 @@
 
 #include "runtime/audio/music_player.h"
 #include "runtime/audio/sdl_audio_device.h"
+#include "bench/first_output_watch.h"
+#include "bench/process_figures.h"
 #include "tests/audio/media_fixtures.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-std::atomic<int64_t> g_first_sound_ns{0};
-
-// Post-mix effect: notes when the output first carries a sample.
-void SDLCALL watch_output(int, void* stream, int len, void*) {
-    if (g_first_sound_ns.load() != 0) return;
-    auto* s = static_cast<int16_t*>(stream);
-    for (int i = 0; i < len / 2; ++i) {
-        if (s[i] != 0) {
-            g_first_sound_ns.store(Clock::now().time_since_epoch().count());
-            return;
-        }
-    }
-}
-
-double cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
+using qnb::bench::g_first_sound_ns;
+using qnb::bench::watch_output;
 
 // Milliseconds from play_music until the output carries the music (median of runs).
 double time_to_first_samples(const std::string& file, int repeat) {
@@ -82,7 +67,7 @@ int main() {
 
     qnb::play_music(qnb::RtString(long_file), 0);
     SDL_Delay(200);
-    double cpu0 = cpu_seconds();
+    double cpu0 = qnb::bench::process_cpu_ms() / 1000.0;
     auto t0 = Clock::now();
     for (int i = 0; i < 500; ++i) {
         qnb::music_repeat_step();
@@ -90,7 +75,7 @@ int main() {
         SDL_Delay(10);
     }
     double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    double cpu = cpu_seconds() - cpu0;
+    double cpu = qnb::bench::process_cpu_ms() / 1000.0 - cpu0;
     std::printf("CPU while an MP3 plays: %.1f ms per second of playback (%.2f %% of one core; "
                 "%.1f s measured, polling every 10 ms)\n",
                 cpu / wall * 1000.0, cpu / wall * 100.0, wall);

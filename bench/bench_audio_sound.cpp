@@ -14,24 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/first_output_watch.h"
+#include "bench/process_figures.h"
 #include "runtime/audio/sdl_audio_device.h"
 #include "runtime/audio/sound_effects.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-std::atomic<int64_t> g_first_sound_ns{0};
-
-void SDLCALL watch_output(int, void* stream, int len, void*) {
-    if (g_first_sound_ns.load() != 0) return;
-    auto* s = static_cast<int16_t*>(stream);
-    for (int i = 0; i < len / 2; ++i) {
-        if (s[i] != 0) {
-            g_first_sound_ns.store(Clock::now().time_since_epoch().count());
-            return;
-        }
-    }
-}
+using qnb::bench::g_first_sound_ns;
+using qnb::bench::watch_output;
 
 void put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -61,24 +53,11 @@ std::string write_wav(const std::string& path, int rate, double seconds) {
     return path;
 }
 
-long rss_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main() {
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    long rss_before = rss_kib();
+    long rss_before = qnb::bench::resident_kib();
     qnb::start_sound(nullptr);
     if (!qnb::audio_device_is_open()) return 1;
     std::printf("audio driver: %s, %d Hz, device buffer %.1f ms\n", SDL_GetCurrentAudioDriver(),
@@ -108,7 +87,7 @@ int main() {
     double load_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     std::printf("4,096 slots each loaded with a 50 ms 22,050 Hz mono WAV (4 voices): %zu bytes held "
                 "(%.1f KiB per slot; process RSS +%ld KiB); loading all took %.0f ms\n",
-                qnb::sound_memory_bytes(), qnb::sound_memory_bytes() / 4096.0 / 1024.0, rss_kib() - rss_before,
+                qnb::sound_memory_bytes(), qnb::sound_memory_bytes() / 4096.0 / 1024.0, qnb::bench::resident_kib() - rss_before,
                 load_ms);
     qnb::release_sound();
     std::remove(click.c_str());

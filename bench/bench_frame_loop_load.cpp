@@ -13,19 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "runtime/quenbit.h"
 
 namespace {
 
 int g_seconds = 600;
 std::string g_picture;
-
-long resident_kb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
-}
 
 int main_routine() {
     qnb::load_sprite(qnb::RtString(g_picture), 1);
@@ -46,7 +40,7 @@ int main_routine() {
         qnb::present_frame();
         ++frames;
         if (now >= next_report) {
-            last_kb = resident_kb();
+            last_kb = qnb::bench::resident_kib();
             if (next_report - start >= 60000.0 && first_minute_kb == 0) first_minute_kb = last_kb;
             std::printf("%8.0f %10ld %10ld\n", (now - start) / 1000.0, frames, last_kb);
             std::fflush(stdout);
@@ -54,7 +48,7 @@ int main_routine() {
         }
     }
     double seconds = (qnb::read_timer_ms() - start) / 1000.0;
-    last_kb = resident_kb();
+    last_kb = qnb::bench::resident_kib();
     std::printf("end: %ld frames in %.0f s (%.2f fps), RSS after the first minute %ld KB, at the end %ld KB\n",
                 frames, seconds, double(frames) / seconds, first_minute_kb, last_kb);
     std::fflush(stdout);

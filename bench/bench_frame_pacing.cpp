@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/frame_loop.h"
 #include "runtime/frame/timer.h"
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr double kInterval = 1000.0 / 60.0;
-
-double cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
 
 struct Figures {
     double median, p99, worst, cpu_per_second;
@@ -39,14 +33,14 @@ Figures measure(int frames, void (*frame)()) {
     std::vector<double> stamps;
     stamps.reserve(frames + 1);
     frame();  // settle the schedule first
-    double cpu_start = cpu_ms();
+    double cpu_start = qnb::bench::process_cpu_ms();
     stamps.push_back(qnb::read_timer_ms());
     for (int i = 0; i < frames; ++i) {
         frame();
         stamps.push_back(qnb::read_timer_ms());
     }
     double wall = stamps.back() - stamps.front();
-    double cpu = cpu_ms() - cpu_start;
+    double cpu = qnb::bench::process_cpu_ms() - cpu_start;
     std::vector<double> intervals;
     std::vector<double> deviations;
     for (size_t i = 1; i < stamps.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "runtime/net/net.h"
 
 namespace {
@@ -23,13 +24,6 @@ long descriptors() {
     long n = 0;
     for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it) ++n;
     return n;
-}
-
-long resident_kb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * 4;
 }
 
 // One round: every slot taken, then every slot freed. False on any failure.
@@ -74,7 +68,7 @@ int main(int argc, char** argv) {
         std::printf("first round failed: %s\n", qnb::net_error_text().c_str());
         return 1;
     }
-    long fd_start = descriptors(), rss_start = resident_kb();
+    long fd_start = descriptors(), rss_start = qnb::bench::resident_kib();
     std::printf("%8s %8s %12s %12s %10s\n", "seconds", "rounds", "connections", "descriptors", "RSS KB");
     std::printf("%8d %8d %12ld %12ld %10ld\n", 0, 1, connections, fd_start, rss_start);
     auto start = Clock::now();
@@ -91,11 +85,11 @@ int main(int argc, char** argv) {
         if (Clock::now() >= next_report) {
             next_report += std::chrono::seconds(10);
             long elapsed = long(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count());
-            std::printf("%8ld %8ld %12ld %12ld %10ld\n", elapsed, rounds, connections, descriptors(), resident_kb());
+            std::printf("%8ld %8ld %12ld %12ld %10ld\n", elapsed, rounds, connections, descriptors(), qnb::bench::resident_kib());
             std::fflush(stdout);
         }
     }
-    long fd_end = descriptors(), rss_end = resident_kb();
+    long fd_end = descriptors(), rss_end = qnb::bench::resident_kib();
     qnb::net_cleanup();
     std::printf("end: %ld rounds, %ld sockets opened and closed, descriptors %ld -> %ld, RSS %ld -> %ld KB\n",
                 rounds, rounds * 1024, fd_start, fd_end, rss_start, rss_end);
