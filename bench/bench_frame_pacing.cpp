@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/process_figures.h"
+#include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/frame_loop.h"
-#include "runtime/frame/timer.h"
 
 namespace {
 

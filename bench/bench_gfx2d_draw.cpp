@@ -10,13 +10,13 @@
 #include <functional>
 #include <string>
 
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/fonts.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
+#include "runtime/gl/gl_state.h"
 
 using namespace qnb;
 

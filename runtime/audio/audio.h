@@ -1,4 +1,5 @@
-// Audio: music playback, sound effects and movies.
+// Audio: music playback, sound effects and movies. Layer 6: uses core, files, gl, gfx2d
+// (movie pictures) and input (keys that end a movie).
 #pragma once
 
 #include "runtime/audio/movie_player.h"     // play_movie

@@ -24,19 +24,26 @@ extern "C" {
 #include "runtime/audio/movie_layout.h"
 #include "runtime/audio/music_player.h"
 #include "runtime/audio/sdl_audio_device.h"
+#include "runtime/core/timer.h"
 #include "runtime/files/memory_file.h"
 #include "runtime/files/name_resolution.h"
-#include "runtime/frame/display.h"
-#include "runtime/frame/gl_state.h"
-#include "runtime/frame/handler_table.h"
-#include "runtime/frame/message_pump.h"
-#include "runtime/frame/timer.h"
+#include "runtime/gfx2d/default_state.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gfx2d/viewport.h"
+#include "runtime/gl/display_object.h"
+#include "runtime/gl/gl_state.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 namespace {
+
+WindowMessagePump g_message_pump = nullptr;
+
+void pump_window_messages() {
+    if (g_message_pump != nullptr) g_message_pump();
+    else SDL_PumpEvents();
+}
 
 // Movie sound waiting for the mixer, in the device's format (16-bit, interleaved). Static so
 // that the audio thread never sees it destroyed, even when the program ends mid-movie.
@@ -364,6 +371,8 @@ bool mouse_button_down() {
 
 }  // namespace
 
+void set_movie_message_pump(WindowMessagePump pump) { g_message_pump = pump; }
+
 int play_movie(const RtString& name, int repeat) {
     // Damaged frames are skipped quietly; the decoder's notes are not the program's output.
     av_log_set_level(AV_LOG_ERROR);
@@ -401,7 +410,7 @@ int play_movie(const RtString& name, int repeat) {
     while (pop_typed() != 0) {
     }
     while (mouse_button_down()) {
-        pump_messages(d, message_handler());
+        pump_window_messages();
         SDL_Delay(5);
     }
 
@@ -421,7 +430,7 @@ int play_movie(const RtString& name, int repeat) {
         }
         if (pop_typed() != 0 || mouse_button_down()) break;
         music_repeat_step();
-        pump_messages(d, message_handler());
+        pump_window_messages();
         movie.decode_until(position);
         const VideoFrame* picture = movie.take_picture(position);
         if (picture != nullptr && movie.width() > 0) {

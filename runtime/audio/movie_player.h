@@ -11,4 +11,10 @@ namespace qnb {
 // until interrupted. The music's repeat step and the message pump keep running meanwhile.
 int play_movie(const RtString& name, int repeat);
 
+// What the movie calls to pump the window's messages while it plays (the program's message
+// hook included): the pump belongs to the frame above, which registers it as it opens the
+// window. None registered: the queue is only refreshed.
+using WindowMessagePump = void (*)();
+void set_movie_message_pump(WindowMessagePump pump);
+
 }  // namespace qnb

@@ -2,9 +2,8 @@
 
 #include "runtime/audio/sdl_music_backend.h"
 #include "runtime/core/last_error.h"
+#include "runtime/core/timer.h"
 #include "runtime/files/name_resolution.h"
-#include "runtime/frame/pause_events.h"
-#include "runtime/frame/timer.h"
 
 namespace qnb {
 
@@ -90,8 +89,13 @@ void MusicPlayer::repeat_step() {
 }
 
 namespace {
-void clear_runtime_pause() { set_pause(0); }
+MusicPlayer::PauseClear g_pause_release = nullptr;
+void clear_runtime_pause() {
+    if (g_pause_release != nullptr) g_pause_release();
+}
 }  // namespace
+
+void set_music_pause_release(MusicPlayer::PauseClear release) { g_pause_release = release; }
 
 MusicPlayer& music_player() {
     // Never destroyed: the mixer may already be closed when static objects go.

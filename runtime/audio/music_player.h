@@ -63,6 +63,9 @@ private:
 
 // The process's player, on SDL_mixer and the runtime's timer.
 MusicPlayer& music_player();
+// What the process's player calls to lift the program's pause when music starts: the pause
+// belongs to the frame above, which registers it as it starts (none: nothing to lift).
+void set_music_pause_release(MusicPlayer::PauseClear release);
 
 // Opens and starts a file (disk, memory file or pack member); last_error 0, or 3 when the
 // name does not resolve. Every play starts at full volume.

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 
 namespace qnb {
 namespace {

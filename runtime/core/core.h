@@ -1,4 +1,6 @@
-// Core values: dynamic strings, the last-error record, arrays, numbers and math.
+// Core: values and the process's ground services. Dynamic strings, the last-error record,
+// arrays, numbers and math, the log, the orderly end of the program and the timer.
+// Layer 1 of the runtime: uses nothing of the runtime's other folders.
 #pragma once
 
 #include "runtime/core/blowfish.h"      // encrypt_text, decrypt_text
@@ -11,3 +13,6 @@
 #include "runtime/core/text_ops.h"      // substring, trims, case, char codes, format_fixed
 #include "runtime/core/text_search.h"   // find_text, find_text_reverse, replace_text
 #include "runtime/core/url_coding.h"    // url_encode, url_decode, utf8_to_latin1
+#include "runtime/core/diagnostics.h"   // write_log, debug_print, print_out, print_err, assert_value
+#include "runtime/core/program_end.h"   // end_program: every way out of the program
+#include "runtime/core/timer.h"         // read_timer_ms, sleep_ms, frame_interval_for_rate

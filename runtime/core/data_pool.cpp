@@ -2,7 +2,7 @@
 #include "runtime/core/data_pool.h"
 
 #include "runtime/core/last_error.h"
-#include "runtime/frame/lifecycle.h"
+#include "runtime/core/program_end.h"
 
 namespace qnb {
 

@@ -1,10 +1,10 @@
 // Array failure reports and the string sort.
 #include "runtime/core/rt_array.h"
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/last_error.h"
+#include "runtime/core/program_end.h"
 #include "runtime/core/text_ops.h"
-#include "runtime/frame/diagnostics.h"
-#include "runtime/frame/lifecycle.h"
 
 namespace qnb {
 

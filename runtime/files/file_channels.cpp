@@ -7,11 +7,11 @@
 #include <new>
 
 #include "runtime/core/last_error.h"
+#include "runtime/core/program_end.h"
 #include "runtime/files/disk_file.h"
 #include "runtime/files/file_system.h"
 #include "runtime/files/memory_file.h"
 #include "runtime/files/name_resolution.h"
-#include "runtime/frame/lifecycle.h"
 
 namespace qnb {
 

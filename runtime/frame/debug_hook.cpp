@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/last_error.h"
-#include "runtime/frame/diagnostics.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/input/sdl_input_devices.h"
 

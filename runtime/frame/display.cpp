@@ -5,28 +5,28 @@
 #include <GL/gl.h>
 
 #include <cstring>
-#include <memory>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/audio/sound_effects.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/timer.h"
 #include "runtime/frame/engine_globals.h"
+#include "runtime/frame/engine_hooks.h"
 #include "runtime/frame/frame_loop.h"
-#include "runtime/frame/gl_entry_points.h"
-#include "runtime/frame/gl_state.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/software_driver_warning.h"
-#include "runtime/frame/timer.h"
+#include "runtime/gfx2d/default_state.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
-#include "runtime/audio/sound_effects.h"
+#include "runtime/gl/gl_entry_points.h"
+#include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
 namespace {
 
-std::unique_ptr<OpenGLVoredura> g_display;
 int g_desktop_width = 0;
 int g_desktop_height = 0;
 int g_desktop_bits = 0;
@@ -104,29 +104,17 @@ bool find_display_mode(SDL_Window* window, int width, int height, int bits, SDL_
 
 }  // namespace
 
-OpenGLVoredura* display() { return g_display.get(); }
-
-OpenGLVoredura& create_display() {
-    if (!g_display) g_display = std::make_unique<OpenGLVoredura>();
-    return *g_display;
-}
-
 void destroy_display() {
-    if (!g_display) return;
-    if (g_display->window != nullptr) close_display(*g_display);
-    if (g_display->gl_context != nullptr) SDL_GL_DeleteContext(g_display->gl_context);
-    g_display.reset();
-}
-
-void reset_window_viewport(OpenGLVoredura& d) {
-    if (d.window == nullptr) return;
-    // The 2D layer's whole-screen viewport, so a turned display stays turned.
-    publish_window_size(d);
-    set_viewport(0, 0, 0, 0);
+    OpenGLVoredura* d = display();
+    if (d == nullptr) return;
+    if (d->window != nullptr) close_display(*d);
+    delete_display_object();
 }
 
 bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int height,
                   int colour_bits, int frame_rate, int multisample_count, int /*fullscreen*/) {
+    // A movie played in this window pumps its messages through the frame.
+    connect_engine_hooks();
     // 1. Frame interval from the frame rate.
     d.frame_interval = frame_interval_for_rate(frame_rate);
     // 2. The window system, once per process.

@@ -2,36 +2,11 @@
 // and the commands that open, switch, hide and close it.
 #pragma once
 
-#include <cstdint>
-
-struct SDL_Window;
+#include "runtime/gl/display_object.h"  // OpenGLVoredura, display, create_display
 
 namespace qnb {
 
-struct ProgramDescription;
-using ProgramInstance = const ProgramDescription*;
-
-// The orientation (quarter turns) lives in the 2D render state, gfx2d/render_state.h.
-struct OpenGLVoredura {
-    SDL_Window* window = nullptr;       // main window
-    int32_t width = 0;                  // screen size: client size windowed, mode fullscreen
-    int32_t height = 0;
-    int32_t colour_bits = 0;            // depth asked of the pixel format and display mode
-    uint8_t is_fullscreen = 0;          // 1 while a fullscreen display mode is in use
-    int32_t multisample_count = 0;      // samples asked of a multisample format (0: none)
-    ProgramInstance instance = nullptr; // the program the window belongs to
-    void* gl_context = nullptr;         // SDL_GLContext, kept across window re-creation
-    double next_frame_due = 0.0;        // frame pacing, ms on the timer's scale
-    double frame_interval = 1000.0 / 60.0;
-    uint8_t bgra_supported = 0;         // the driver accepts BGRA pixel data
-    float current_alpha = 1.0f;         // alpha last set for drawing
-    float alpha_reference = 0.05f;      // alpha-test reference value
-};
-
-// The display object of the running program; nullptr before start-up and after shutdown.
-OpenGLVoredura* display();
-// Creates the display object (start-up) and destroys it with its window and context.
-OpenGLVoredura& create_display();
+// Closes the window (close_display) and deletes the display object with its context.
 void destroy_display();
 
 // Creates the window and its OpenGL context; false when either cannot be had (the reason is
@@ -65,8 +40,5 @@ void get_desktop_size(double& width, double& height);
 void get_desktop_size(int& width, int& height);
 // 1 while the display runs fullscreen, 0 otherwise.
 int is_fullscreen_mode();
-
-// Viewport over the whole window with the 2D projection (origin top left, y down).
-void reset_window_viewport(OpenGLVoredura& display);
 
 }  // namespace qnb

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/text_ops.h"
-#include "runtime/frame/diagnostics.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/lifecycle.h"
 #include "runtime/frame/pause_events.h"

@@ -3,21 +3,22 @@
 
 #include <SDL.h>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/audio/music_player.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/last_error.h"
+#include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
 #include "runtime/frame/frame_pacing.h"
-#include "runtime/frame/gl_state.h"
+#include "runtime/frame/lifecycle.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
-#include "runtime/frame/timer.h"
 #include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/default_state.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/polygon_draw.h"
 #include "runtime/gfx2d/render_state.h"
-#include "runtime/audio/music_player.h"
-#include "runtime/core/last_error.h"
-#include "runtime/frame/lifecycle.h"
+#include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 
 namespace qnb {
 

@@ -1,4 +1,4 @@
-// end_program and shutdown_engine.
+// The engine's end routine and shutdown_engine.
 #include "runtime/frame/lifecycle.h"
 
 #include <SDL.h>
@@ -8,29 +8,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/audio/music_player.h"
+#include "runtime/audio/sound_effects.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/file_channels.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/frame/debug_hook.h"
-#include "runtime/frame/diagnostics.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
 #include "runtime/frame/external_programs.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/program_path.h"
-#include "runtime/net/socket_table.h"
-#include "runtime/audio/music_player.h"
-#include "runtime/audio/sound_effects.h"
 #include "runtime/input/sdl_input_devices.h"
+#include "runtime/net/socket_table.h"
 
 namespace qnb {
 
 namespace {
-bool g_end_in_progress = false;
 bool g_quit_event_sent = false;
 }  // namespace
-
-bool end_in_progress() { return g_end_in_progress; }
 
 void shutdown_engine() {
     // 1. Release the runtime's internal lists.
@@ -72,11 +69,8 @@ void shutdown_engine() {
     if (Uint32 running = SDL_WasInit(0) & ~Uint32(SDL_INIT_VIDEO)) SDL_QuitSubSystem(running);
 }
 
-void end_program() {
-    // 1. At most once: a second way out (a quit key inside the quit handler) returns.
-    if (g_end_in_progress) return;
-    g_end_in_progress = true;
-    // 2. Debug builds report where the program ended.
+void end_engine() {
+    // Debug builds report where the program ended.
     if (project_settings().debug_build != 0) {
         write_log("-End On Line\n");
         write_log_format("%d\n", int(last_error().code));
@@ -87,12 +81,8 @@ void end_program() {
         write_log_format("%lld\n", static_cast<long long>(
                                         reinterpret_cast<intptr_t>(current_module())));
     }
-    // 3. Release every service.
+    // Release every service.
     shutdown_engine();
-    // 4. The desktop repaints itself here: nothing to ask for.
-    // 5. Report and end with code 0; exit handlers run.
-    print_out("exit\n");
-    std::exit(0);
 }
 
 void end_after_failed_start(const char* reason) {
@@ -101,7 +91,7 @@ void end_after_failed_start(const char* reason) {
     line.append("\n");
     write_log(line);
     print_err(line);
-    g_end_in_progress = true;
+    begin_program_end();
     // The quit handler is not run: the program never started, and its handler may draw.
     g_quit_event_sent = true;
     shutdown_engine();

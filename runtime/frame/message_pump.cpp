@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "runtime/frame/event_listeners.h"
 #include "runtime/frame/window_events.h"
+#include "runtime/input/event_listeners.h"
 
 namespace qnb {
 

@@ -1,13 +1,14 @@
 // Pause and resume, the switches, and the idle step.
 #include "runtime/frame/pause_events.h"
 
-#include "runtime/frame/diagnostics.h"
-#include "runtime/frame/display.h"
-#include "runtime/frame/handler_table.h"
-#include "runtime/frame/message_pump.h"
-#include "runtime/frame/timer.h"
 #include "runtime/audio/music_player.h"
+#include "runtime/core/diagnostics.h"
+#include "runtime/core/timer.h"
+#include "runtime/frame/display.h"
+#include "runtime/frame/engine_hooks.h"
+#include "runtime/frame/handler_table.h"
 #include "runtime/frame/lifecycle.h"
+#include "runtime/frame/message_pump.h"
 #include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
@@ -23,6 +24,9 @@ void set_pause(int flag) {
     bool wanted = flag != 0;
     if (wanted == g_paused) return;
     g_paused = wanted;
+    // Music starting lifts the pause; audio reaches it through the hooks, even in a program
+    // that pauses before the engine has started.
+    if (wanted) connect_engine_hooks();
     call_handler_by_name(wanted ? "QNB_ON_PAUSE" : "QNB_ON_RESUME");
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 
 namespace qnb {
 

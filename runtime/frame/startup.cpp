@@ -4,26 +4,30 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include "runtime/audio/sound_effects.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/isaac_random.h"
+#include "runtime/core/timer.h"
 #include "runtime/files/name_resolution.h"
-#include "runtime/frame/diagnostics.h"
 #include "runtime/frame/engine_globals.h"
+#include "runtime/frame/engine_hooks.h"
 #include "runtime/frame/external_programs.h"
 #include "runtime/frame/frame_loop.h"
-#include "runtime/frame/gl_state.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/program_path.h"
-#include "runtime/frame/timer.h"
 #include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/default_state.h"
 #include "runtime/gfx2d/fonts.h"
 #include "runtime/gfx2d/render_state.h"
-#include "runtime/audio/sound_effects.h"
+#include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
 
 namespace qnb {
 
 bool start_engine(ProgramInstance instance, int show_command, const char* caption) {
     const ProjectSettings& settings = project_settings();
+    // The lower layers' calls upward (the program's end first of all) reach this engine.
+    connect_engine_hooks();
     // 1. A fresh log for this run.
     delete_log();
     write_log("Start new log...\n");

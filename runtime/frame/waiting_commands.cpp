@@ -2,11 +2,11 @@
 #include "runtime/frame/waiting_commands.h"
 
 #include "runtime/audio/music_player.h"
+#include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
-#include "runtime/frame/timer.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_devices.h"
 

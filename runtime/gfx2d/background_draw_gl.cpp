@@ -1,12 +1,12 @@
 // The background picture's tiles on OpenGL.
 #include <GL/gl.h>
 
-#include "runtime/frame/gl_entry_points.h"
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/background_draw.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/sprite_draw.h"
+#include "runtime/gl/gl_entry_points.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 

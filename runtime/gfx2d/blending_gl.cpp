@@ -2,9 +2,9 @@
 // cache so that OpenGL sees only changes.
 #include <GL/gl.h>
 
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 

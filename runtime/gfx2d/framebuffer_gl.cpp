@@ -4,7 +4,7 @@
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 
 namespace qnb {

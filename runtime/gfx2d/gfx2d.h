@@ -1,4 +1,5 @@
-// 2D graphics: sprite store and image decoders, drawing and blending, bitmap fonts, offscreen screens.
+// 2D graphics: sprite store and image decoders, drawing and blending, bitmap fonts, offscreen
+// screens. Layer 4: uses core, files and gl.
 #pragma once
 
 #include "runtime/gfx2d/pixel_image.h"   // PixelImage: decoded RGBA pictures
@@ -20,3 +21,4 @@
 #include "runtime/gfx2d/viewport.h"      // set_viewport, set_orientation, get_viewport
 #include "runtime/gfx2d/fonts.h"         // load_font, set_font, print_text, text_width, get_font_size, find_free_font
 #include "runtime/gfx2d/background_draw.h"  // draw_background: the tiled picture as the frame's first draw
+#include "runtime/gfx2d/default_state.h"  // reset_gl_state: the 2D defaults every frame starts from

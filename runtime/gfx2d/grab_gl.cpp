@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "runtime/core/last_error.h"
-#include "runtime/frame/display.h"
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/image_encoder.h"
@@ -18,6 +17,7 @@
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/display_object.h"
 
 namespace qnb {
 

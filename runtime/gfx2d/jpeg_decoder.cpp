@@ -8,7 +8,7 @@
 
 #include <jpeglib.h>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/jpeg_error_jump.h"
 

@@ -8,7 +8,7 @@
 
 #include <png.h>
 
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/gfx2d/image_decoder.h"
 
 namespace qnb {

@@ -1,12 +1,12 @@
 // Polygons on OpenGL: the builder's array goes to the driver as one client vertex array.
 #include <GL/gl.h>
 
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/polygon_builder.h"
 #include "runtime/gfx2d/polygon_draw.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 

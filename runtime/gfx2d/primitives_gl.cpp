@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/rect_geometry.h"
@@ -12,6 +11,7 @@
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 

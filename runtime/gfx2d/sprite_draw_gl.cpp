@@ -2,12 +2,12 @@
 // routine for the rest.
 #include <GL/gl.h>
 
-#include "runtime/frame/gl_entry_points.h"
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gl/gl_entry_points.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 

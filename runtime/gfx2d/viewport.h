@@ -14,6 +14,11 @@ void set_orientation(int32_t n);
 void get_viewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
 void get_viewport(double& x, double& y, double& width, double& height);
 
+struct OpenGLVoredura;
+// Viewport over the display's whole window with the 2D projection (origin top left, y down);
+// tells the render state the window's size first, so a turned display stays turned.
+void reset_window_viewport(OpenGLVoredura& display);
+
 // Internal: size of the window the viewport maps to: the display's size when it has told the
 // render state, else the drawable size of the current OpenGL window.
 void window_size(int32_t* width, int32_t* height);

@@ -6,6 +6,7 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/display_object.h"
 
 namespace qnb {
 
@@ -65,6 +66,13 @@ void set_viewport(int32_t x, int32_t y, int32_t w, int32_t h) {
     rs.viewport_y = y;
     rs.viewport_width = w;
     rs.viewport_height = h;
+}
+
+void reset_window_viewport(OpenGLVoredura& d) {
+    if (d.window == nullptr) return;
+    render_state().window_width = d.width;
+    render_state().window_height = d.height;
+    set_viewport(0, 0, 0, 0);
 }
 
 void set_orientation(int32_t n) {

@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#include "runtime/frame/diagnostics.h"
-#include "runtime/frame/event_listeners.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/input/event_listeners.h"
 #include "runtime/input/input_geometry.h"
 #include "runtime/input/key_codes.h"
 #include "runtime/input/sdl_input_events.h"

@@ -1,4 +1,4 @@
-// 3D engine: the engine's own model file format.
+// 3D engine: the engine's own model file format. Layer 4: uses core and files.
 #pragma once
 
 #include "runtime/model3d/model_file.h"    // read_model_file, write_model_file, Model

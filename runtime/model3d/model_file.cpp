@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/files/disk_file.h"
 #include "runtime/files/name_resolution.h"
-#include "runtime/frame/diagnostics.h"
 #include "runtime/model3d/normal_table.h"
 
 namespace qnb {

@@ -1,4 +1,5 @@
-// Networking: socket slots, TCP and UDP, name resolution, HTTP download.
+// Networking: socket slots, TCP and UDP, name resolution, HTTP download. Layer 4: uses core
+// and files.
 #pragma once
 
 #include "runtime/net/host_resolution.h"  // resolve_ipv4, ipv4_to_text, local_ipv4_list

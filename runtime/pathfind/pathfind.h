@@ -1,4 +1,4 @@
-// Path finding: best-first search over a grid of cell costs.
+// Path finding: best-first search over a grid of cell costs. Layer 4: uses core.
 #pragma once
 
 #include "runtime/pathfind/cell_indexed_planner.h"  // the fast planner behind find_grid_path

@@ -11,10 +11,10 @@
 
 #include "files_test_support.h"
 #include "runtime/core/last_error.h"
+#include "runtime/core/program_end.h"
 #include "runtime/files/ini_store.h"
 #include "runtime/files/line_store.h"
 #include "runtime/files/memory_file.h"
-#include "runtime/frame/lifecycle.h"
 
 namespace qnb {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 
 #include <gtest/gtest.h>
 

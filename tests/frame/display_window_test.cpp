@@ -13,16 +13,17 @@
 #include "frame_test_env.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
-#include "runtime/frame/event_listeners.h"
 #include "runtime/frame/frame_loop.h"
-#include "runtime/frame/gl_state.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/software_driver_warning.h"
+#include "runtime/gfx2d/default_state.h"
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/gl_state.h"
+#include "runtime/input/event_listeners.h"
 
 namespace qnb {
 namespace {

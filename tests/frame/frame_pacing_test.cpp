@@ -3,9 +3,10 @@
 
 #include <vector>
 
+#include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/frame_pacing.h"
-#include "runtime/frame/timer.h"
+#include "runtime/frame/frame_rate.h"
 
 namespace qnb {
 namespace {

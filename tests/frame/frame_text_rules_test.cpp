@@ -10,10 +10,10 @@
 
 #include "frame_test_env.h"
 #include "runtime/frame/display.h"
-#include "runtime/frame/gl_state.h"
 #include "runtime/frame/program_entry.h"
 #include "runtime/frame/program_path.h"
 #include "runtime/frame/software_driver_warning.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 namespace {

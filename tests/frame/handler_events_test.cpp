@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frame/event_listeners.h"
 #include "runtime/frame/handler_table.h"
 #include "runtime/frame/pause_events.h"
+#include "runtime/input/event_listeners.h"
 
 namespace qnb {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "frame_test_env.h"
 #include "runtime/frame/display.h"
-#include "runtime/frame/event_listeners.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/frame/waiting_commands.h"
+#include "runtime/input/event_listeners.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_events.h"
 

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/frame/gl_state.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/viewport.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb::testing {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "draw_fixture.h"
+#include "runtime/core/diagnostics.h"
 #include "runtime/core/last_error.h"
-#include "runtime/frame/diagnostics.h"
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/image_decoder.h"

@@ -1,5 +1,5 @@
 // The error log, debug output and standard streams.
-#include "runtime/frame/diagnostics.h"
+#include "runtime/core/diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "runtime/core/last_error.h"
-#include "runtime/frame/lifecycle.h"
+#include "runtime/core/program_end.h"
 
 namespace qnb {
 

@@ -1,5 +1,5 @@
-// The OpenGL state the 2D drawing layer starts every frame from, and a cache of 22 enable
-// switches so that OpenGL sees a glEnable/glDisable only when a switch really changes.
+// A cache of 22 OpenGL enable switches, so that OpenGL sees a glEnable/glDisable only when a
+// switch really changes.
 #pragma once
 
 #include <GL/gl.h>
@@ -7,8 +7,6 @@
 #include <cstdint>
 
 namespace qnb {
-
-struct OpenGLVoredura;
 
 // Number of enable switches the cache tracks (see gl_switch_slot for the list).
 inline constexpr int kCachedGlSwitches = 22;
@@ -43,9 +41,5 @@ void gl_enable_cached(GLenum cap, bool on);
 int32_t gl_cached_state(GLenum cap);
 // Forget every cached switch (after code that changed OpenGL state behind the cache).
 void gl_forget_cached_switches();
-
-// The 2D defaults: whole-window viewport, every cached switch known and off except the
-// alpha test (greater than 0.05), white opaque colour, no texturing, no blending.
-void reset_gl_state(OpenGLVoredura& display);
 
 }  // namespace qnb

@@ -1,11 +1,8 @@
 // The millisecond timer on the monotonic clock.
-#include "runtime/frame/timer.h"
+#include "runtime/core/timer.h"
 
 #include <cerrno>
 #include <ctime>
-
-#include "runtime/frame/display.h"
-#include "runtime/frame/engine_globals.h"
 
 namespace qnb {
 
@@ -37,19 +34,7 @@ double frame_time_between(double previous, double current) {
     return elapsed > 0.0 ? elapsed : 1.0;
 }
 
-double get_frame_time() {
-    return frame_time_between(frame_clock().previous, frame_clock().current);
-}
-
 double frame_interval_for_rate(int rate) { return rate > 0 ? 1000.0 / rate : 2.0; }
-
-void set_frame_rate(double rate) {
-    // Clamp before truncating so that huge or NaN rates cannot overflow the conversion.
-    int whole = 0;
-    if (rate >= 2147483647.0) whole = 2147483647;
-    else if (rate > 0.0) whole = int(rate);
-    if (OpenGLVoredura* d = display()) d->frame_interval = frame_interval_for_rate(whole);
-}
 
 void sleep_ms(double ms) {
     if (!(ms >= 1.0)) return;

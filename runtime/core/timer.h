@@ -1,4 +1,4 @@
-// The millisecond timer (monotonic clock), frame time, frame rate and sleeping.
+// The millisecond timer on the monotonic clock, frame-interval arithmetic and sleeping.
 #pragma once
 
 namespace qnb {
@@ -18,12 +18,9 @@ void init_timer();
 // Milliseconds since the first reading.
 double read_timer_ms();
 // Current minus previous frame time; 1 when that is 0 or less (never 0 or negative).
-double get_frame_time();
 double frame_time_between(double previous, double current);
 // Frame interval for a rate: 1000 / rate for a positive rate, 2.0 ms otherwise.
 double frame_interval_for_rate(int rate);
-// Sets the display's frame interval (the rate is truncated to an integer first).
-void set_frame_rate(double rate);
 // Suspends the thread; 0 or less returns at once.
 void sleep_ms(double ms);
 

@@ -1,5 +1,5 @@
 // The registry of SDL event listeners.
-#include "runtime/frame/event_listeners.h"
+#include "runtime/input/event_listeners.h"
 
 #include <algorithm>
 #include <vector>

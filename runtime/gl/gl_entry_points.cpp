@@ -1,5 +1,5 @@
 // Optional OpenGL entry points, fetched by name.
-#include "runtime/frame/gl_entry_points.h"
+#include "runtime/gl/gl_entry_points.h"
 
 #include <SDL.h>
 
