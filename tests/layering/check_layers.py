@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Checks that the folders under runtime/ include only the folders below them.
+
+Reads every '#include "runtime/..."' line of runtime/**/*.{h,cpp} and fails, naming the file
+and line, when a folder includes a folder it may not use. The order of the house is written
+once, here. Usage: check_layers.py [repository root]
+"""
+import pathlib
+import re
+import sys
+
+# From the ground up: each folder and the folders it may use. A folder may use only folders
+# listed before it, so the table itself cannot hide a cycle.
+LAYERS = [
+    # folder     may use                                   what it holds
+    ("core",     [],                                        "values and ground services: strings, arrays, last error, numbers, log, program end, timer"),
+    ("files",    ["core"],                                  "file channels, memory and pack files, settings files, platform information"),
+    ("gl",       ["core"],                                  "the display object (window handle, OpenGL context), cached GL switches, entry points"),
+    ("gfx2d",    ["core", "files", "gl"],                   "sprites, image decoders, drawing, fonts, offscreen screens"),
+    ("net",      ["core", "files"],                         "sockets, name resolution, HTTP download"),
+    ("pathfind", ["core"],                                  "grid path finding"),
+    ("model3d",  ["core", "files"],                         "the 3D model file format"),
+    ("input",    ["core", "files", "gl", "gfx2d"],          "keyboard, mouse, joysticks, listeners of the window's events"),
+    ("audio",    ["core", "files", "gl", "gfx2d", "input"], "music, sound effects, movies"),
+    ("frame",    ["core", "files", "gl", "gfx2d", "net", "pathfind", "model3d", "input", "audio"],
+                                                            "the roof: start-up and shutdown, window, events, frame loop, pause and waits"),
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def table_errors():
+    seen = set()
+    errors = []
+    for folder, uses, _ in LAYERS:
+        for used in uses:
+            if used not in seen:
+                errors.append(f"layer table: {folder} uses {used}, which is not below it")
+        seen.add(folder)
+    return errors
+
+
+def include_errors(root):
+    allowed = {folder: set(uses) for folder, uses, _ in LAYERS}
+    runtime = root / "runtime"
+    errors = []
+    for path in sorted(runtime.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        relative = path.relative_to(root)
+        parts = path.relative_to(runtime).parts
+        if len(parts) == 1:
+            continue  # runtime/quenbit.h, the program's one header, sits above every folder
+        folder = parts[0]
+        if folder not in allowed:
+            errors.append(f"{relative}: the folder runtime/{folder} is not in the layer table of {__file__}")
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = match.group(1)
+            if not target.startswith("runtime/"):
+                # Quoted includes name the project's headers from the repository root.
+                errors.append(f"{relative}:{number}: include \"{target}\" by its path from the root (runtime/...)")
+                continue
+            target_parts = target.split("/")
+            if len(target_parts) < 3:
+                errors.append(f"{relative}:{number}: {folder} may not include {target}, the program's header above every folder")
+                continue
+            used = target_parts[1]
+            if used == folder or used in allowed[folder]:
+                continue
+            may = ", ".join(sorted(allowed[folder])) or "nothing"
+            errors.append(f"{relative}:{number}: {folder} may not include {target} ({folder} may use: {may})")
+    return errors
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2])
+    errors = table_errors() + include_errors(root)
+    for error in errors:
+        print(error)
+    if errors:
+        print(f"{len(errors)} include(s) against the layer order")
+        return 1
+    print("runtime layers: every include looks down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
