@@ -47,6 +47,8 @@ struct InputState {
     // Last keyboard snapshot by key code (bit 7 = down), and the live state it is taken from.
     std::array<uint8_t, 256> key_state{};
     std::array<uint8_t, 256> live_keys{};
+    // Keys pressed since the last refresh (0x80), so a tap shorter than a frame is seen once.
+    std::array<uint8_t, 256> tapped_keys{};
     int query_count = 0;
 
     TypedQueue typed;
@@ -62,7 +64,10 @@ struct InputState {
     int pending_dy = 0;
     int pending_wheel = 0;
     uint32_t button_mask = 0;  // bit 0 left, 1 right, 2 middle
+    uint32_t tapped_buttons = 0;  // pressed since the last frame poll
+    uint32_t shown_taps = 0;      // pressed during the frame before: read as down until the next
 
+    // Joystick slots; a free slot (device pulled out) holds nullptr.
     std::vector<_SDL_Joystick*> joysticks;
 };
 

@@ -8,6 +8,7 @@
 #include "runtime/input/input_geometry.h"
 #include "runtime/input/key_codes.h"
 #include "runtime/input/sdl_input_events.h"
+#include "runtime/input/sdl_joysticks.h"
 
 namespace qnb {
 namespace {
@@ -72,6 +73,8 @@ void start_input(SDL_Window* window, bool exclusive_mouse) {
     in.pending_dx = in.pending_dy = in.pending_wheel = 0;
     in.key_state.fill(0);
     in.live_keys.fill(0);
+    in.tapped_keys.fill(0);
+    in.tapped_buttons = in.shown_taps = 0;
     in.query_count = 0;
     in.typed.clear();
     install_input_watch();
@@ -87,19 +90,14 @@ void start_input(SDL_Window* window, bool exclusive_mouse) {
         show_arrow_pointer();
     }
 
-    for (SDL_Joystick* joystick : in.joysticks) SDL_JoystickClose(joystick);
-    in.joysticks.clear();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_Joystick* joystick = SDL_JoystickOpen(i)) in.joysticks.push_back(joystick);
-    }
+    open_present_joysticks();
     in.started = true;
 }
 
 void free_input() {
     InputState& in = input_state();
     if (!in.started) return;
-    for (SDL_Joystick* joystick : in.joysticks) SDL_JoystickClose(joystick);
-    in.joysticks.clear();
+    close_all_joysticks();
     if (!in.pointer_shown) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         SDL_ShowCursor(SDL_ENABLE);
@@ -121,7 +119,12 @@ void refresh_keyboard() {
     if (!in.started) return;
     // Events that arrived since the last pump reach the live state through the event watch.
     SDL_PumpEvents();
-    if (in.has_focus) in.key_state = in.live_keys;
+    if (!in.has_focus) return;
+    // A key pressed and released since the last refresh shows as down for this one refresh.
+    for (size_t code = 0; code < in.key_state.size(); ++code) {
+        in.key_state[code] = in.live_keys[code] | in.tapped_keys[code];
+    }
+    in.tapped_keys.fill(0);
 }
 
 MouseReading poll_mouse() {
@@ -152,28 +155,10 @@ MouseReading poll_mouse() {
     r.y = m.y;
     r.dx = m.x - m.prev_x;
     r.dy = m.y - m.prev_y;
-    r.buttons[0] = (in.button_mask & 1u) ? 1 : 0;
-    r.buttons[1] = (in.button_mask & 2u) ? 1 : 0;
-    r.buttons[2] = (in.button_mask & 4u) ? 1 : 0;
-    return r;
-}
-
-int joystick_count() { return static_cast<int>(input_state().joysticks.size()); }
-
-JoystickReading read_joystick(int index) {
-    JoystickReading r;
-    InputState& in = input_state();
-    if (index < 0 || index >= static_cast<int>(in.joysticks.size())) return r;
-    SDL_Joystick* joystick = in.joysticks[index];
-    SDL_JoystickUpdate();
-    if (!SDL_JoystickGetAttached(joystick)) return r;
-    int axes = SDL_JoystickNumAxes(joystick);
-    for (int a = 0; a < 6 && a < axes; ++a) r.axes[a] = SDL_JoystickGetAxis(joystick, a);
-    if (SDL_JoystickNumHats(joystick) > 0) r.pov = hat_hundredths(SDL_JoystickGetHat(joystick, 0));
-    int buttons = SDL_JoystickNumButtons(joystick);
-    for (int b = 0; b < 32 && b < buttons; ++b) {
-        r.buttons[b] = SDL_JoystickGetButton(joystick, b) ? 0x80 : 0;
-    }
+    uint32_t down = in.button_mask | in.shown_taps;
+    r.buttons[0] = (down & 1u) ? 1 : 0;
+    r.buttons[1] = (down & 2u) ? 1 : 0;
+    r.buttons[2] = (down & 4u) ? 1 : 0;
     return r;
 }
 
@@ -205,6 +190,9 @@ void poll_input_devices() {
     InputState& in = input_state();
     in.query_count = 0;
     refresh_keyboard();
+    // Clicks pressed and released since the last frame read as down until the next one.
+    in.shown_taps = in.tapped_buttons;
+    in.tapped_buttons = 0;
     poll_mouse();
     for (int i = 0; i < joystick_count(); ++i) read_joystick(i);
 }

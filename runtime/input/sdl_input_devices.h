@@ -3,12 +3,13 @@
 #pragma once
 
 #include "runtime/input/input_state.h"
+#include "runtime/input/sdl_joysticks.h"  // read_joystick, joystick_count
 
 struct SDL_Window;
 
 namespace qnb {
 
-// Start-up: opens the joysticks present, takes the mouse position, and with exclusive_mouse
+// Start-up: opens the joysticks present (sdl_joysticks.h), takes the mouse position, and with exclusive_mouse
 // hides the pointer and reads the mouse in relative motion (else the arrow pointer is shown
 // and the mouse is read in window coordinates).
 void start_input(SDL_Window* window, bool exclusive_mouse);
@@ -18,20 +19,19 @@ void free_input();
 void set_input_window(SDL_Window* window);
 
 // Copies the live keyboard into the snapshot, only while the program's window has the
-// keyboard focus (otherwise the last snapshot stays).
+// keyboard focus (otherwise the last snapshot stays). A key pressed and released since the
+// last refresh is down in this snapshot, so a quick tap is never lost.
 void refresh_keyboard();
 // Reads the mouse: position (absolute or accumulated), clamped to the window, wheel step and
 // buttons; the wheel step is added to the record.
 MouseReading poll_mouse();
-// One joystick's state; an index without a device reads all zero (hat centred).
-JoystickReading read_joystick(int index);
-int joystick_count();
 // Shown: shared mouse, arrow pointer at the record's position. Hidden: relative motion.
 void set_pointer_mode(bool shown);
 bool pointer_is_shown();
 
 // The frame's per-frame poll: resets the key-query counter, refreshes the keyboard, polls
-// the mouse and reads each joystick once.
+// the mouse and reads each joystick once. Mouse clicks pressed and released since the last
+// poll read as down until the next one.
 void poll_input_devices();
 // Quit keys of the frame loop: Escape (or code 129), and left Alt + F4.
 bool escape_key_down();

@@ -4,6 +4,7 @@
 
 #include "runtime/input/input_state.h"
 #include "runtime/input/key_codes.h"
+#include "runtime/input/sdl_joysticks.h"
 
 namespace qnb {
 namespace {
@@ -30,6 +31,7 @@ int input_watch(void*, SDL_Event* event) {
             int code = key_code_from_scancode(event->key.keysym.scancode);
             if (code != 0) {
                 in.live_keys[code] = event->type == SDL_KEYDOWN ? 0x80 : 0;
+                if (event->type == SDL_KEYDOWN && in.has_focus) in.tapped_keys[code] = 0x80;
             }
             break;
         }
@@ -42,6 +44,7 @@ int input_watch(void*, SDL_Event* event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             in.button_mask |= button_bit(event->button.button);
+            in.tapped_buttons |= button_bit(event->button.button);
             break;
         case SDL_MOUSEBUTTONUP:
             in.button_mask &= ~button_bit(event->button.button);
@@ -57,8 +60,14 @@ int input_watch(void*, SDL_Event* event) {
             if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 in.has_focus = true;
             } else if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Presses seen before the focus went must not show up when it comes back.
                 in.has_focus = false;
+                in.tapped_keys.fill(0);
             }
+            break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+            note_joystick_change();
             break;
         default:
             break;

@@ -4,8 +4,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "runtime/core/diagnostics.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/input/input.h"
 #include "runtime/input/input_state.h"
@@ -103,6 +108,59 @@ TEST_F(InputEvents, ATightKeyLoopSeesAReleaseOnThe129thQuery) {
         ASSERT_EQ(key_down(28), 1) << "query " << query;
     }
     EXPECT_EQ(key_down(28), 0) << "the 129th query refreshes the keyboard";
+}
+
+// What each frame's refresh reads after the presses of that frame: a tap that began and ended
+// between two refreshes is down for exactly one, a hold is down on every frame it lasts.
+TEST_F(InputEvents, TapsBetweenFramesReadDownOnceAndHoldsEveryFrame) {
+    start_input(nullptr, false);
+    focus(true);
+    poll_input_devices();
+    struct Step {
+        int press;    // 1 down, -1 up, 2 down and up, 0 nothing, before this frame's refresh
+        int reading;  // what the program reads after the refresh
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"tap inside one frame", {{2, 1}, {0, 0}, {0, 0}}},
+        {"hold over three frames", {{1, 1}, {0, 1}, {0, 1}, {-1, 0}, {0, 0}}},
+        {"two taps in two frames", {{2, 1}, {2, 1}, {0, 0}}},
+        {"release, then a tap and hold", {{1, 1}, {-1, 0}, {2, 1}, {1, 1}, {0, 1}, {-1, 0}}},
+    };
+    for (const auto& c : cases) {
+        int frame = 0;
+        for (const Step& step : c.steps) {
+            if (step.press == 1 || step.press == 2) {
+                key(SDL_SCANCODE_SPACE, true);
+                button(SDL_BUTTON_RIGHT, true);
+            }
+            if (step.press == -1 || step.press == 2) {
+                key(SDL_SCANCODE_SPACE, false);
+                button(SDL_BUTTON_RIGHT, false);
+            }
+            poll_input_devices();
+            // Read twice: reading does not use the tap up, only the next refresh does.
+            for (int read = 0; read < 2; ++read) {
+                EXPECT_EQ(key_down(57), step.reading) << c.name << ", frame " << frame;
+                EXPECT_EQ(mouse_value(4), step.reading) << c.name << ", frame " << frame;
+            }
+            ++frame;
+        }
+    }
+}
+
+TEST_F(InputEvents, ATapWhileTheFocusIsAwayDoesNotShowWhenItReturns) {
+    start_input(nullptr, false);
+    focus(true);
+    poll_input_devices();
+    focus(false);
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_RETURN, false);
+    focus(true);
+    poll_input_devices();
+    EXPECT_EQ(key_down(28), 0);
 }
 
 TEST_F(InputEvents, QuitKeys) {
@@ -280,6 +338,74 @@ TEST_F(InputEvents, VirtualJoystickAxesButtonsAndHat) {
     EXPECT_FALSE(idle_input_changed());
     SDL_JoystickSetVirtualAxis(joystick, 1, 4000);  // 0.12 of full scale
     EXPECT_TRUE(idle_input_changed());
+}
+
+// Controllers plugged in and pulled out while the program runs, through SDL's own device
+// events: the first free slot is taken, a pulled-out one reads as at rest and frees its slot.
+TEST_F(InputEvents, JoysticksPluggedInWhileRunningTakeTheFirstFreeSlot) {
+    std::string folder = testing::TempDir() + "/hotplug_log";
+    std::filesystem::create_directories(folder);
+    setenv("TMPDIR", folder.c_str(), 1);
+    delete_log();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    start_input(nullptr, false);
+    if (joystick_count() != 0) GTEST_SKIP() << "a real joystick is connected";
+    auto plug = [] {
+        int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 32, 1);
+        EXPECT_GE(device, 0) << SDL_GetError();
+        return device;
+    };
+    auto tilt = [](int slot, Sint16 x) {
+        SDL_Joystick* joystick = input_state().joysticks[slot];
+        ASSERT_NE(joystick, nullptr);
+        SDL_JoystickSetVirtualAxis(joystick, 0, x);
+    };
+
+    int first = plug();
+    poll_input_devices();
+    ASSERT_EQ(joystick_count(), 1);
+    tilt(0, 32767);
+    EXPECT_DOUBLE_EQ(joy_x(0), 1.0);
+    SDL_JoystickID first_id = SDL_JoystickInstanceID(input_state().joysticks[0]);
+
+    plug();
+    poll_input_devices();
+    ASSERT_EQ(joystick_count(), 2);
+    tilt(1, -32768);
+    EXPECT_DOUBLE_EQ(joy_x(1), -1.0);
+
+    // The first one is pulled out: its slot reads as at rest, the second keeps its number.
+    int device_of_first = -1;
+    for (int d = 0; d < SDL_NumJoysticks(); ++d) {
+        if (SDL_JoystickGetDeviceInstanceID(d) == first_id) device_of_first = d;
+    }
+    ASSERT_EQ(device_of_first, first);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device_of_first), 0) << SDL_GetError();
+    poll_input_devices();
+    EXPECT_EQ(joystick_count(), 2) << "slot 1 is still in use";
+    EXPECT_EQ(joy_x(0), 0.0);
+    EXPECT_DOUBLE_EQ(joy_x(1), -1.0);
+
+    // The next one plugged in takes the freed slot.
+    plug();
+    poll_input_devices();
+    EXPECT_EQ(joystick_count(), 2);
+    tilt(0, 16384);
+    EXPECT_NEAR(joy_x(0), 0.5, 0.001);
+
+    // All pulled out: nothing left to count.
+    while (SDL_NumJoysticks() > 0) ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
+    poll_input_devices();
+    EXPECT_EQ(joystick_count(), 0);
+    EXPECT_EQ(joy_x(1), 0.0);
+
+    std::ifstream log(log_file_path().c_str());
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    for (const char* line : {"Joystick 0: ", "Joystick 1: ", "Joystick 0 removed\n",
+                             "Joystick 1 removed\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " missing from the log:\n" << text;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
