@@ -25,7 +25,7 @@ uint64_t CellIndexedPlanner::key_of(float f, uint32_t order) {
 
 void CellIndexedPlanner::size_structures() {
     cells_ = size_t(setup_.width) * size_t(setup_.height);
-    g_.assign(cells_, std::numeric_limits<float>::infinity());
+    g_.reset(new float[cells_]);  // filled by start()
     parent_.reset(new int32_t[cells_]);
     order_.reset(new uint32_t[cells_]);
     heap_.clear();
@@ -57,7 +57,7 @@ void CellIndexedPlanner::renumber_open_entries() {
 
 void CellIndexedPlanner::start() {
     Planner::start();
-    std::fill(g_.begin(), g_.end(), std::numeric_limits<float>::infinity());
+    std::fill(g_.get(), g_.get() + cells_, std::numeric_limits<float>::infinity());
     heap_.clear();
     inserted_ = 0;
     goal_cell_ = -1;
@@ -79,7 +79,7 @@ bool CellIndexedPlanner::search_with() {
     const int32_t goal_x = setup_.goal_x, goal_y = setup_.goal_y;
     const int32_t goal = goal_y * width + goal_x;
     const float* cost = cost_.data();
-    float* g = g_.data();
+    float* g = g_.get();
     int32_t* parent = parent_.get();
     while (!heap_.empty()) {
         std::pop_heap(heap_.begin(), heap_.end(), LaterEntry{});

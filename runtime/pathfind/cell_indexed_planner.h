@@ -46,7 +46,7 @@ private:
 
     uint32_t order_limit_;
     size_t cells_ = 0;
-    std::vector<float> g_;                 // cost from the start; +infinity until reached
+    std::unique_ptr<float[]> g_;           // cost from the start; +infinity until reached
     std::unique_ptr<int32_t[]> parent_;    // cell reached from; valid once reached
     std::unique_ptr<uint32_t[]> order_;    // insertion number of the cell's live entry
     std::vector<OpenEntry> heap_;
