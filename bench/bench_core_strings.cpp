@@ -98,7 +98,9 @@ int main() {
         RtString rt_head(head), rt_needle(needle);
         double ours = 1e30, mm = 1e30;
         for (int round = 0; round < 4; ++round) {
-            ours = std::min(ours, best_seconds(5, [&] { g_sink = g_sink + find_text_reverse(rt_head, rt_needle, -1); }));
+            ours = std::min(ours, best_seconds(5, [&] {
+                g_sink = g_sink + find_text_reverse(rt_head, rt_needle, -1);
+            }));
             mm = std::min(mm, best_seconds(5, [&] { g_sink = g_sink + memmem_offset(tail, needle); }));
         }
         if (find_text_reverse(rt_head, rt_needle, -1) != 0) std::printf("wrong position!\n");

@@ -99,7 +99,24 @@ int64_t pair_skip_forward(const Byte* hs, uint64_t len, const Byte* nd, uint32_t
 
 #if QNB_SEARCH_X86
 
-// Each bit of a block's mask is one candidate position whose first and last bytes match.
+// A block's mask has one bit per candidate position whose first and last bytes match; these
+// check the candidates lowest or highest first and give the position of a whole match.
+inline int64_t first_match_in(uint32_t mask, int64_t block, const Byte* hs, const Byte* nd, uint32_t n) {
+    for (; mask != 0; mask &= mask - 1) {
+        const int64_t at = block + std::countr_zero(mask);
+        if (middle_matches(hs + at, nd, n)) return at;
+    }
+    return -1;
+}
+
+inline int64_t last_match_in(uint32_t mask, int64_t block, const Byte* hs, const Byte* nd, uint32_t n) {
+    for (; mask != 0; mask &= ~(0x80000000u >> std::countl_zero(mask))) {
+        const int64_t at = block + 31 - std::countl_zero(mask);
+        if (middle_matches(hs + at, nd, n)) return at;
+    }
+    return -1;
+}
+
 inline uint32_t block_mask_sse2(const Byte* at, uint32_t n, __m128i first, __m128i final_byte) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n - 1));
@@ -108,26 +125,17 @@ inline uint32_t block_mask_sse2(const Byte* at, uint32_t n, __m128i first, __m12
 
 int64_t filter_forward_sse2(const Byte* hs, uint64_t last, const Byte* nd, uint32_t n) {
     const __m128i first = _mm_set1_epi8(char(nd[0])), final_byte = _mm_set1_epi8(char(nd[n - 1]));
-    uint64_t p = 0;
-    for (; p + 15 <= last; p += 16) {
-        for (uint32_t mask = block_mask_sse2(hs + p, n, first, final_byte); mask != 0; mask &= mask - 1) {
-            const uint32_t bit = uint32_t(std::countr_zero(mask));
-            if (middle_matches(hs + p + bit, nd, n)) return int64_t(p + bit);
-        }
-    }
-    return scan_forward(hs, p, last, nd, n);
+    int64_t p = 0;
+    for (int64_t found; p + 15 <= int64_t(last); p += 16)
+        if ((found = first_match_in(block_mask_sse2(hs + p, n, first, final_byte), p, hs, nd, n)) >= 0) return found;
+    return scan_forward(hs, uint64_t(p), last, nd, n);
 }
 
 int64_t filter_reverse_sse2(const Byte* hs, uint64_t last, const Byte* nd, uint32_t n) {
     const __m128i first = _mm_set1_epi8(char(nd[0])), final_byte = _mm_set1_epi8(char(nd[n - 1]));
     int64_t p = int64_t(last) - 15;  // the block covers p..p+15
-    for (; p >= 0; p -= 16) {
-        for (uint32_t mask = block_mask_sse2(hs + p, n, first, final_byte); mask != 0;) {
-            const uint32_t bit = 31u - uint32_t(std::countl_zero(mask));
-            if (middle_matches(hs + p + bit, nd, n)) return p + bit;
-            mask &= ~(1u << bit);
-        }
-    }
+    for (int64_t found; p >= 0; p -= 16)
+        if ((found = last_match_in(block_mask_sse2(hs + p, n, first, final_byte), p, hs, nd, n)) >= 0) return found;
     return scan_reverse(hs, p + 15, nd, n);
 }
 
@@ -142,27 +150,18 @@ __attribute__((target("avx2"))) inline uint32_t block_mask_avx2(const Byte* at, 
 __attribute__((target("avx2"))) int64_t filter_forward_avx2(const Byte* hs, uint64_t last, const Byte* nd,
                                                             uint32_t n) {
     const __m256i first = _mm256_set1_epi8(char(nd[0])), final_byte = _mm256_set1_epi8(char(nd[n - 1]));
-    uint64_t p = 0;
-    for (; p + 31 <= last; p += 32) {
-        for (uint32_t mask = block_mask_avx2(hs + p, n, first, final_byte); mask != 0; mask &= mask - 1) {
-            const uint32_t bit = uint32_t(std::countr_zero(mask));
-            if (middle_matches(hs + p + bit, nd, n)) return int64_t(p + bit);
-        }
-    }
-    return scan_forward(hs, p, last, nd, n);
+    int64_t p = 0;
+    for (int64_t found; p + 31 <= int64_t(last); p += 32)
+        if ((found = first_match_in(block_mask_avx2(hs + p, n, first, final_byte), p, hs, nd, n)) >= 0) return found;
+    return scan_forward(hs, uint64_t(p), last, nd, n);
 }
 
 __attribute__((target("avx2"))) int64_t filter_reverse_avx2(const Byte* hs, uint64_t last, const Byte* nd,
                                                             uint32_t n) {
     const __m256i first = _mm256_set1_epi8(char(nd[0])), final_byte = _mm256_set1_epi8(char(nd[n - 1]));
     int64_t p = int64_t(last) - 31;  // the block covers p..p+31
-    for (; p >= 0; p -= 32) {
-        for (uint32_t mask = block_mask_avx2(hs + p, n, first, final_byte); mask != 0;) {
-            const uint32_t bit = 31u - uint32_t(std::countl_zero(mask));
-            if (middle_matches(hs + p + bit, nd, n)) return p + bit;
-            mask &= ~(1u << bit);
-        }
-    }
+    for (int64_t found; p >= 0; p -= 32)
+        if ((found = last_match_in(block_mask_avx2(hs + p, n, first, final_byte), p, hs, nd, n)) >= 0) return found;
     return scan_reverse(hs, p + 31, nd, n);
 }
 

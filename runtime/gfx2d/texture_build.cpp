@@ -49,7 +49,8 @@ void average_texel_pairs(const uint8_t* in, uint8_t* out, int32_t count) {
     for (; x + 4 <= count; x += 4) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size_t(x) * 8));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size_t(x) * 8 + 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(x) * 4), average_down(even_texels(a, b), odd_texels(a, b)));
+        const __m128i average = average_down(even_texels(a, b), odd_texels(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(x) * 4), average);
     }
 #endif
     for (; x < count; ++x)

@@ -79,7 +79,8 @@ void compare_with_plain_search(SearchKernels kernels) {
         ~Restore() { limit_search_kernels(SearchKernels::best); }
     } restore;
     std::mt19937 rng(23);
-    const uint32_t needle_lengths[] = {1, 2, 3, 4, 5, 7, 8, 15, 16, 17, 31, 32, 33, 34, 47, 63, 64, 65, 100, 255, 256, 300};
+    const uint32_t needle_lengths[] = {1,  2,  3,  4,  5,  7,  8,  15,  16,  17,  31,
+                                       32, 33, 34, 47, 63, 64, 65, 100, 255, 256, 300};
     for (int alphabet : {2, 256}) {
         auto letter = [&] { return char(alphabet == 2 ? 'a' + int(rng() % 2) : int(rng() % 256)); };
         for (int round = 0; round < 1500; ++round) {

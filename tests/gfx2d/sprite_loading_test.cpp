@@ -203,7 +203,8 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
         EXPECT_EQ(texels(sprite(6).texture, 0, &w, &h), packed(expected)) << picture.leaf;
         reference::make_square(expected);
         for (int level = 0;; ++level) {
-            EXPECT_EQ(texels(sprite(6).mip_texture, level, &w, &h), packed(expected)) << picture.leaf << " level " << level;
+            EXPECT_EQ(texels(sprite(6).mip_texture, level, &w, &h), packed(expected))
+                << picture.leaf << " level " << level;
             ASSERT_EQ(w, expected.width);
             if (expected.width == 1 && expected.height == 1) break;
             expected = reference::next_mip_level(expected);

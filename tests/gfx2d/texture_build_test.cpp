@@ -181,7 +181,8 @@ TEST(TextureBuffer, LayoutMatchesACopyIntoAZeroFilledBuffer) {
         ASSERT_TRUE(image.resize(1 + int32_t(rng() % 70), 1 + int32_t(rng() % 70)));
         for (uint8_t& byte : image.pixels) byte = uint8_t(rng());
         const int32_t x = int32_t(rng() % 80) - 5, y = int32_t(rng() % 80) - 5;
-        const int32_t w = round % 3 == 0 ? 0 : 1 + int32_t(rng() % 40), h = round % 4 == 0 ? 0 : 1 + int32_t(rng() % 40);
+        const int32_t w = round % 3 == 0 ? 0 : 1 + int32_t(rng() % 40);
+        const int32_t h = round % 4 == 0 ? 0 : 1 + int32_t(rng() % 40);
         TextureBuffer b;
         const bool built = build_texture_buffer(image, x, y, w, h, 0, b);
         const int32_t rw = w == 0 ? image.width - x : w, rh = h == 0 ? image.height - y : h;

@@ -85,7 +85,8 @@ TEST(NormalTable, LookupAgreesWithTheWholeTableScan) {
     auto check = [&](float x, float y, float z) {
         ++checked;
         const uint8_t expected = scanned_normal_index(x, y, z), got = nearest_normal_index(x, y, z);
-        if (got != expected) ADD_FAILURE() << x << ", " << y << ", " << z << ": " << int(got) << " not " << int(expected);
+        if (got != expected)
+            ADD_FAILURE() << x << ", " << y << ", " << z << ": " << int(got) << " instead of " << int(expected);
         return got == expected;
     };
     // Random directions at random lengths.

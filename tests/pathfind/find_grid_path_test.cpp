@@ -88,13 +88,19 @@ TEST(FindGridPath, SetUpFailuresLeaveThePathArrayAlone) {
     EXPECT_EQ(element_at(path, 3, 1), 42);
 }
 
+// A set-up over the given costs from (0, 0) to the far end of the first row.
+PlannerSetup row_setup(const std::vector<double>& source, int width, int height) {
+    PlannerSetup setup;
+    setup.width = width;
+    setup.height = height;
+    setup.goal_x = width - 1;
+    setup.source = source.data();
+    return setup;
+}
+
 TEST(FindGridPath, CostConversion) {
     std::vector<double> source = {5, 5, 5, 5, 0, -3, 10, 2.5};
-    PlannerSetup setup;
-    setup.width = 4;
-    setup.height = 2;
-    setup.goal_x = 3;
-    setup.source = source.data();
+    PlannerSetup setup = row_setup(source, 4, 2);
     AStarPlanner planner;
     ASSERT_TRUE(planner.setup(setup));
     EXPECT_FLOAT_EQ(planner.cell_cost(0, 0), 1.5f);
@@ -203,11 +209,7 @@ TEST(FindGridPath, InfiniteCostsCountAsTheLargest) {
     // inf / inf must not turn into a NaN cost: the infinite cells cost 2, the others 1.
     const double inf = INFINITY;
     std::vector<double> source = {inf, 3, inf, 1, 1, 1};
-    PlannerSetup setup;
-    setup.width = 3;
-    setup.height = 2;
-    setup.goal_x = 2;
-    setup.source = source.data();
+    PlannerSetup setup = row_setup(source, 3, 2);
     AStarPlanner planner;
     ASSERT_TRUE(planner.setup(setup));
     EXPECT_EQ(planner.cell_cost(0, 0), 2.0f);
