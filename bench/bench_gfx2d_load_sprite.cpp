@@ -68,7 +68,7 @@ double median_ms(int runs, F&& body) {
 }  // namespace
 
 int main() {
-    const int kRuns = 15;
+    const int kRuns = 31;
     const std::string path = "/tmp/qnb_bench_load_sprite_" + std::to_string(getpid()) + ".jpg";
     PixelImage picture = make_picture(800, 600);
     if (!encode_image(RtString(path), picture)) {
@@ -92,6 +92,10 @@ int main() {
     // djpeg take turns, so that load on the machine falls on both alike.
     const std::string command = "djpeg -outfile /dev/null " + path;
     std::vector<double> whole_runs, djpeg_runs;
+    for (int i = 0; i < 3; ++i) {  // warm-up: the allocator and the driver settle on their sizes
+        load_sprite(RtString(path), 1);
+        glFinish();
+    }
     for (int i = 0; i < kRuns; ++i) {
         auto start = Clock::now();
         load_sprite(RtString(path), 1);
