@@ -1,5 +1,6 @@
 // load_sprite of an 800 x 600 JPEG (read, decode, edge scan, texture, mipmap chain, uploads)
-// beside the system's `djpeg` decoding the same file, and the share each stage takes.
+// beside the system's `djpeg` decoding the same file, their ratio, and the share each stage
+// takes.
 //
 //   scripts/with-display.sh build/bench/bench_gfx2d_load_sprite
 #include <GL/gl.h>
@@ -48,6 +49,11 @@ PixelImage make_picture(int w, int h) {
     return image;
 }
 
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 template <class F>
 double median_ms(int runs, F&& body) {
     std::vector<double> times;
@@ -56,14 +62,13 @@ double median_ms(int runs, F&& body) {
         body();
         times.push_back(ms_since(start));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 }  // namespace
 
 int main() {
-    const int kRuns = 15;
+    const int kRuns = 31;
     const std::string path = "/tmp/qnb_bench_load_sprite_" + std::to_string(getpid()) + ".jpg";
     PixelImage picture = make_picture(800, 600);
     if (!encode_image(RtString(path), picture)) {
@@ -83,11 +88,24 @@ int main() {
         return 1;
     }
 
-    // The whole command; glFinish so the driver's upload work is counted.
-    const double whole = median_ms(kRuns, [&] {
+    // The whole command; glFinish so the driver's upload work is counted. The command and
+    // djpeg take turns, so that load on the machine falls on both alike.
+    const std::string command = "djpeg -outfile /dev/null " + path;
+    std::vector<double> whole_runs, djpeg_runs;
+    for (int i = 0; i < 3; ++i) {  // warm-up: the allocator and the driver settle on their sizes
         load_sprite(RtString(path), 1);
         glFinish();
-    });
+    }
+    for (int i = 0; i < kRuns; ++i) {
+        auto start = Clock::now();
+        load_sprite(RtString(path), 1);
+        glFinish();
+        whole_runs.push_back(ms_since(start));
+        start = Clock::now();
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
+        djpeg_runs.push_back(ms_since(start));
+    }
+    const double whole = median(whole_runs), djpeg = median(djpeg_runs);
 
     // The same work stage by stage.
     std::vector<uint8_t> bytes;
@@ -116,24 +134,22 @@ int main() {
         t_upload += ms_since(s);
         s = Clock::now();
         make_square(buffer);
-        std::vector<TextureBuffer> levels;
-        levels.push_back(buffer);
-        while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(next_mip_level(levels.back()));
+        MipChain chain;
+        build_mip_chain(buffer, chain);
         t_mip_cpu += ms_since(s);
         s = Clock::now();
         glBindTexture(GL_TEXTURE_2D, names[1]);
-        for (size_t level = 0; level < levels.size(); ++level)
-            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, levels[level].width, levels[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].texels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     buffer.texels.data());
+        for (size_t level = 0; level < chain.levels.size(); ++level)
+            glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, chain.levels[level].width,
+                         chain.levels[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, chain.level_texels(level));
         glFinish();
         t_mip_upload += ms_since(s);
         glDeleteTextures(2, names);
     }
 
-    // djpeg decoding the same file (process start included; measured the same way).
-    const std::string command = "djpeg -outfile /dev/null " + path;
-    const double djpeg = median_ms(kRuns, [&] {
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
-    });
+    // An empty process, for what starting one costs.
     const double djpeg_start = median_ms(kRuns, [&] { (void)std::system("true"); });
 
     const double stages = t_read + t_decode + t_bleed + t_layout + t_upload + t_mip_cpu + t_mip_upload;
@@ -143,6 +159,7 @@ int main() {
     std::printf("load_sprite of an 800 x 600 JPEG (%zu bytes), median of %d runs\n", bytes.size(), kRuns);
     std::printf("  load_sprite, whole command        %8.2f ms\n", whole);
     std::printf("  djpeg, whole process              %8.2f ms  (an empty process: %.2f ms)\n", djpeg, djpeg_start);
+    std::printf("  ratio load_sprite / djpeg         %8.2fx\n", whole / djpeg);
     std::printf("stages (mean per run, share of their sum %.2f ms)\n", stages / kRuns);
     share("read file", t_read);
     share("JPEG decode", t_decode);

@@ -1,5 +1,5 @@
 // Model file encoding and decoding: a 100-frame model of 10,000 vertices, in memory and
-// through a disk file.
+// through a disk file, with the writer's time over the reader's.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "runtime/model3d/model_file.h"
+#include "runtime/model3d/normal_table.h"
 
 int main() {
     using namespace qnb;
@@ -50,9 +51,19 @@ int main() {
     double write = best_ms(5, [&] { write_model_file(RtString(path), model); });
     double read = best_ms(5, [&] { read_model_file(RtString(path), back); });
     unlink(path);
+    // The nearest-normal lookup alone, for every vertex of the model.
+    volatile unsigned sink = 0;
+    double lookup = best_ms(5, [&] {
+        unsigned sum = 0;
+        for (const auto& frame : model.frames)
+            for (const ModelVertex& v : frame) sum += nearest_normal_index(v.nx, v.ny, v.nz);
+        sink = sink + sum;
+    });
     std::printf("model of 100 frames x 10,000 vertices (%zu bytes), best of 5, ms\n", bytes.size());
-    std::printf("%-24s %8.1f\n%-24s %8.1f\n%-24s %8.1f\n%-24s %8.1f\n", "encode (normal lookup)", encode,
-                "decode", decode, "write_model_file", write, "read_model_file", read);
+    std::printf("%-24s %8.1f\n%-24s %8.1f\n%-24s %8.1f\n%-24s %8.1f\n%-24s %8.1f\n", "encode", encode,
+                "  of it normal lookup", lookup, "decode", decode, "write_model_file", write, "read_model_file",
+                read);
+    std::printf("%-24s %7.2fx\n", "ratio write / read", write / read);
     std::printf("frames read back: %d\n", back.frame_count());
     return 0;
 }

@@ -90,8 +90,10 @@ int main(int argc, char** argv) {
     // The straightforward planner is quadratic: on 1024 x 1024 it runs only with "--slow".
     const bool slow = argc > 1 && std::string_view(argv[1]) == "--slow";
     std::printf("find_grid_path, random maps with 30 %% blocked, from near a corner to the farthest reachable cell,\n"
-                "ms per search (best of 5 on 256, of 2 on 1024)\n");
-    std::printf("%6s %6s %12s %14s %12s %8s\n", "size", "weight", "cell-index", "sorted-list", "textbook", "length");
+                "ms per search (best of 9 on 256, of 3 on 1024; cell-index and textbook runs alternate);\n"
+                "ratio = cell-index / textbook\n");
+    std::printf("%6s %6s %12s %14s %12s %7s %8s\n", "size", "weight", "cell-index", "sorted-list", "textbook", "ratio",
+                "length");
     for (int size : {256, 1024}) {
         std::mt19937 rng(42);
         RtArray<double> costs, path;
@@ -103,30 +105,32 @@ int main(int argc, char** argv) {
         const int sx = start % size, sy = start / size, gx = goal % size, gy = goal / size;
         std::copy(map.begin(), map.end(), costs.data());
         for (double weight : {0.0, 0.5, 1.0}) {
-            const int runs = size == 256 ? 5 : 2;
-            auto time_it = [&](auto&& search) {
-                double best = 1e30;
-                int n = 0;
-                for (int r = 0; r < runs; ++r) {
-                    auto t0 = Clock::now();
-                    n = search();
-                    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                    best = ms < best ? ms : best;
-                }
-                return std::make_pair(best, n);
+            const int runs = size == 256 ? 9 : 3;
+            auto time_once = [](auto&& search, double& best) {
+                auto t0 = Clock::now();
+                int n = search();
+                double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                best = ms < best ? ms : best;
+                return n;
             };
-            auto fast = time_it([&] { return find_grid_path(costs, path, weight, sx, sy, gx, gy); });
+            double fast_ms = 1e30, text_ms = 1e30;
+            int fast_n = 0;
+            for (int r = 0; r < runs; ++r) {
+                fast_n = time_once([&] { return find_grid_path(costs, path, weight, sx, sy, gx, gy); }, fast_ms);
+                time_once([&] { return textbook_astar(map, size, size, float(weight), sx, sy, gx, gy); }, text_ms);
+            }
             char reference_text[32] = "skipped";
             if (size <= 256 || slow) {
-                auto ref = time_it([&] { return find_grid_path_reference(costs, path, weight, sx, sy, gx, gy); });
-                std::snprintf(reference_text, sizeof reference_text, "%.2f", ref.first);
-                if (ref.second != fast.second) std::printf("length differs!\n");
+                double ref_ms = 1e30;
+                int ref_n = 0;
+                for (int r = 0; r < (size <= 256 ? 3 : 1); ++r)
+                    ref_n = time_once([&] { return find_grid_path_reference(costs, path, weight, sx, sy, gx, gy); },
+                                      ref_ms);
+                std::snprintf(reference_text, sizeof reference_text, "%.2f", ref_ms);
+                if (ref_n != fast_n) std::printf("length differs!\n");
             }
-            auto text = time_it([&] {
-                return textbook_astar(map, size, size, float(weight), sx, sy, gx, gy);
-            });
-            std::printf("%6d %6.1f %12.2f %14s %12.2f %8d\n", size, weight, fast.first, reference_text, text.first,
-                        fast.second);
+            std::printf("%6d %6.1f %12.2f %14s %12.2f %6.2fx %8d\n", size, weight, fast_ms, reference_text, text_ms,
+                        fast_ms / text_ms, fast_n);
         }
     }
     return 0;

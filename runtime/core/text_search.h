@@ -1,5 +1,5 @@
-// Substring search: one Boyer-Moore-Horspool routine behind find_text, find_text_reverse and
-// replace_text.
+// Substring search commands: find_text, find_text_reverse and replace_text, on the byte
+// search of text_search_scan.h.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,6 @@
 #include "runtime/core/rt_string.h"
 
 namespace qnb {
-
-// Offset of the first occurrence of needle in haystack, or -1. An empty or missing needle
-// gives -1; an empty haystack gives 0 (callers never search an empty remainder).
-int64_t horspool_search(const char* haystack, uint32_t haystack_length, const char* needle,
-                        uint32_t needle_length);
 
 // Position of the first occurrence at or after start, or -1 (start < 0 counts as 0).
 int32_t find_text(const RtString& haystack, const RtString& needle, int32_t start);

@@ -1,6 +1,7 @@
 // The JPEG decoder through libjpeg's 6b interface, reading from memory (so memory files and
 // pack members load like disk files). The library's default error exit ends the process; here
 // it jumps back and the decode fails.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <memory>
@@ -20,6 +21,26 @@ namespace {
 struct JpegDecode {
     std::vector<uint8_t> scanlines;
 };
+
+// Decodes the rows into the image, several per call. Rows the library does not deliver stay
+// black and opaque, as from a zero-filled scanline buffer.
+void read_rgba_rows(jpeg_decompress_struct& info, PixelImage& image) {
+    constexpr JDIMENSION kRowsPerCall = 16;
+    JSAMPROW rows[kRowsPerCall];
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min(kRowsPerCall, info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = image.row(int32_t(first + i));
+        if (jpeg_read_scanlines(&info, rows, count) == 0) break;
+    }
+    for (int32_t y = int32_t(info.output_scanline); y < image.height; ++y) {
+        uint8_t* out = image.row(y);
+        for (int32_t x = 0; x < image.width; ++x, out += 4) {
+            out[0] = out[1] = out[2] = 0;
+            out[3] = 255;
+        }
+    }
+}
 
 }  // namespace
 
@@ -43,6 +64,15 @@ bool decode_jpeg(const uint8_t* data, size_t size, PixelImage& image) {
         return false;
     }
     info.do_fancy_upsampling = FALSE;
+#if defined(JCS_ALPHA_EXTENSIONS)
+    // Colour and grey pictures decode straight into the RGBA rows (alpha 255): the library
+    // converts with the same arithmetic as for plain RGB output, minus a copy of the picture.
+    const bool direct = info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB ||
+                        info.jpeg_color_space == JCS_GRAYSCALE;
+    if (direct) info.out_color_space = JCS_EXT_RGBA;
+#else
+    const bool direct = false;
+#endif
     jpeg_start_decompress(&info);
 
     const int components = info.output_components;
@@ -55,6 +85,13 @@ bool decode_jpeg(const uint8_t* data, size_t size, PixelImage& image) {
     const int32_t height = int32_t(info.output_height);
     const size_t row_bytes = size_t(width) * size_t(components);
     bool ok = image.resize(width, height);
+    if (ok && direct) {
+        read_rgba_rows(info, image);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        image.alpha_from_file = false;
+        return true;
+    }
     if (ok) {
         try {
             state->scanlines.resize(row_bytes * size_t(height));

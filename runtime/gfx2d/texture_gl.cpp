@@ -20,9 +20,8 @@ void set_unpack_state() {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
 
-void upload_level(GLint level, const TextureBuffer& b) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 b.texels.data());
+void upload_level(GLint level, int32_t width, int32_t height, const uint8_t* texels) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     if (normal_map) make_normal_map(buffer);
-    upload_level(0, buffer);
+    upload_level(0, buffer.width, buffer.height, buffer.texels.data());
 
     if (mip_texture != nullptr) {
         set_unpack_state();
@@ -66,12 +65,14 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            // Level 0 is the buffer itself (squared when needed); the levels below are made
+            // in one block and handed to the driver where they lie.
             make_square(buffer);
-            GLint level = 0;
-            upload_level(level, buffer);
-            while (buffer.width > 1 || buffer.height > 1) {
-                buffer = next_mip_level(buffer);
-                upload_level(++level, buffer);
+            upload_level(0, buffer.width, buffer.height, buffer.texels.data());
+            MipChain chain;
+            if (build_mip_chain(buffer, chain)) {
+                for (size_t i = 0; i < chain.levels.size(); ++i)
+                    upload_level(GLint(i + 1), chain.levels[i].width, chain.levels[i].height, chain.level_texels(i));
             }
         }
     }

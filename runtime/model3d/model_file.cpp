@@ -57,12 +57,13 @@ private:
     size_t at_ = 0;
 };
 
+// A little-endian writer into a buffer sized beforehand for everything it will hold.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
-    void u8(uint8_t v) { out_.push_back(v); }
+    explicit ByteWriter(uint8_t* out) : at_(out) {}
+    void u8(uint8_t v) { *at_++ = v; }
     void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) *at_++ = uint8_t(v >> (8 * i));
     }
     void i32(int32_t v) { u32(uint32_t(v)); }
     void f32(float v) {
@@ -78,7 +79,7 @@ public:
     }
 
 private:
-    std::vector<uint8_t>& out_;
+    uint8_t* at_;
 };
 
 constexpr uint32_t kWhiteFrom = 0xFFFFFFFCu;
@@ -188,12 +189,11 @@ ModelReadResult read_model_file(const RtString& name, Model& model) {
 }
 
 std::vector<uint8_t> encode_model(const Model& model) {
-    std::vector<uint8_t> bytes;
-    ByteWriter out(bytes);
     const size_t reference = model.frames.empty() ? 0 : model.frames[0].size();
     size_t total = 24 + model.colours.size() * 4 + reference * 8;
     for (const auto& frame : model.frames) total += 4 + frame.size() * 14;
-    bytes.reserve(total);
+    std::vector<uint8_t> bytes(total);
+    ByteWriter out(bytes.data());
     out.u32(kModelMagic);
     out.f64(kModelVersion);
     out.i32(int32_t(model.frames.size()));

@@ -2,138 +2,132 @@
 #include "runtime/pathfind/cell_indexed_planner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace qnb {
 
+namespace {
+
+// The heap keeps the smallest key on top.
+struct LaterEntry {
+    template <class Entry>
+    bool operator()(const Entry& a, const Entry& b) const { return a.key > b.key; }
+};
+
+}  // namespace
+
+uint64_t CellIndexedPlanner::key_of(float f, uint32_t order) {
+    // f = g + w * (h - g) with g, h >= 0 and w in 0..1 is never negative; adding 0 turns a
+    // negative zero into the positive one so that equal keys have equal bits.
+    return uint64_t(std::bit_cast<uint32_t>(f + 0.0f)) << 32 | order;
+}
+
 void CellIndexedPlanner::size_structures() {
-    const size_t cells = size_t(setup_.width) * size_t(setup_.height);
-    nodes_.assign(cells, PlanNode{});
-    state_.assign(cells, kUnseen);
-    order_.assign(cells, 0);
-    slot_.assign(cells, -1);
-    heap_.assign(cells, 0);
-    heap_size_ = 0;
+    cells_ = size_t(setup_.width) * size_t(setup_.height);
+    g_.reset(new float[cells_]);  // filled by start()
+    parent_.reset(new int32_t[cells_]);
+    order_.reset(new uint32_t[cells_]);
+    heap_.clear();
+    heap_.reserve(cells_);
 }
 
-void CellIndexedPlanner::sift_up(size_t at) {
-    const int32_t cell = heap_[at];
-    while (at > 0) {
-        size_t parent = (at - 1) / 2;
-        if (!before(cell, heap_[parent])) break;
-        place(at, heap_[parent]);
-        at = parent;
+void CellIndexedPlanner::push(int32_t cell, float f) {
+    if (inserted_ >= order_limit_) renumber_open_entries();
+    const uint32_t order = inserted_++;
+    order_[size_t(cell)] = order;
+    heap_.push_back({key_of(f, order), cell});
+    std::push_heap(heap_.begin(), heap_.end(), LaterEntry{});
+}
+
+// Drops the stale entries and gives the live ones the numbers 0, 1, ... in their present
+// order, so that later insertions still count as later.
+void CellIndexedPlanner::renumber_open_entries() {
+    std::erase_if(heap_, [&](const OpenEntry& e) { return uint32_t(e.key) != order_[size_t(e.cell)]; });
+    std::sort(heap_.begin(), heap_.end(), [](const OpenEntry& a, const OpenEntry& b) {
+        return uint32_t(a.key) < uint32_t(b.key);
+    });
+    inserted_ = 0;
+    for (OpenEntry& e : heap_) {
+        order_[size_t(e.cell)] = inserted_;
+        e.key = (e.key & ~uint64_t(0xFFFFFFFFu)) | inserted_++;
     }
-    place(at, cell);
-}
-
-void CellIndexedPlanner::sift_down(size_t at) {
-    const int32_t cell = heap_[at];
-    for (;;) {
-        size_t child = 2 * at + 1;
-        if (child >= heap_size_) break;
-        if (child + 1 < heap_size_ && before(heap_[child + 1], heap_[child])) ++child;
-        if (!before(heap_[child], cell)) break;
-        place(at, heap_[child]);
-        at = child;
-    }
-    place(at, cell);
-}
-
-void CellIndexedPlanner::push(int32_t cell) {
-    order_[size_t(cell)] = inserted_++;
-    state_[size_t(cell)] = kOpen;
-    place(heap_size_, cell);
-    sift_up(heap_size_++);
-}
-
-int32_t CellIndexedPlanner::pop() {
-    const int32_t top = heap_[0];
-    slot_[size_t(top)] = -1;
-    if (--heap_size_ > 0) {
-        place(0, heap_[heap_size_]);
-        sift_down(0);
-    }
-    return top;
-}
-
-void CellIndexedPlanner::remove(int32_t cell) {
-    size_t at = size_t(slot_[size_t(cell)]);
-    slot_[size_t(cell)] = -1;
-    if (at == --heap_size_) return;
-    const int32_t moved = heap_[heap_size_];
-    place(at, moved);
-    sift_down(at);
-    sift_up(size_t(slot_[size_t(moved)]));
+    std::make_heap(heap_.begin(), heap_.end(), LaterEntry{});
 }
 
 void CellIndexedPlanner::start() {
     Planner::start();
-    std::fill(state_.begin(), state_.end(), kUnseen);
-    heap_size_ = 0;
+    std::fill(g_.get(), g_.get() + cells_, std::numeric_limits<float>::infinity());
+    heap_.clear();
     inserted_ = 0;
+    goal_cell_ = -1;
     const int32_t cell = setup_.start_y * setup_.width + setup_.start_x;
-    PlanNode& first = nodes_[size_t(cell)];
-    first = PlanNode{};
-    first.x = setup_.start_x;
-    first.y = setup_.start_y;
-    first.f = plan_key(0, setup_.weight, std::abs(setup_.goal_x - first.x) + std::abs(setup_.goal_y - first.y));
-    push(cell);
+    g_[size_t(cell)] = 0;
+    parent_[size_t(cell)] = -1;
+    push(cell, plan_key(0, setup_.weight,
+                        std::abs(setup_.goal_x - setup_.start_x) + std::abs(setup_.goal_y - setup_.start_y)));
 }
 
 bool CellIndexedPlanner::search() {
+    return setup_.diagonal_moves ? search_with<true>() : search_with<false>();
+}
+
+template <bool kDiagonal>
+bool CellIndexedPlanner::search_with() {
     const float weight = setup_.weight;
     const int32_t width = setup_.width, height = setup_.height;
-    while (heap_size_ > 0) {
-        const int32_t cell = pop();
-        PlanNode& current = nodes_[size_t(cell)];
-        state_[size_t(cell)] = kUnseen;  // taken: neither open nor closed while expanded
-        note_expansion(current.x, current.y);
-        if (current.x == setup_.goal_x && current.y == setup_.goal_y) {
-            goal_ = &current;
+    const int32_t goal_x = setup_.goal_x, goal_y = setup_.goal_y;
+    const int32_t goal = goal_y * width + goal_x;
+    const float* cost = cost_.data();
+    float* g = g_.get();
+    int32_t* parent = parent_.get();
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), LaterEntry{});
+        const OpenEntry top = heap_.back();
+        heap_.pop_back();
+        const int32_t cell = top.cell;
+        if (uint32_t(top.key) != order_[size_t(cell)]) continue;  // superseded by a later entry
+        const int32_t x = cell % width, y = cell / width;
+        note_expansion(x, y);
+        if (cell == goal) {
+            goal_cell_ = cell;
             finished_ = true;
             return true;
         }
+        // An open or closed cell is updated (and reopened) only when the new g is smaller; an
+        // unseen cell has g = +infinity, so it is always taken.
+        const float g_here = g[size_t(cell)];
         for (const NeighbourStep& step : kNeighbourOrder) {
-            if (step.diagonal && !setup_.diagonal_moves) continue;
-            const int32_t nx = current.x + step.dx, ny = current.y + step.dy;
+            if (!kDiagonal && step.diagonal) continue;
+            const int32_t nx = x + step.dx, ny = y + step.dy;
             if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            const float cost = cell_cost(nx, ny);
-            if (cost == -1.0f) continue;
-            const float factor = step.diagonal && setup_.diagonal_cost ? kDiagonalFactor : 1.0f;
-            const float g2 = current.g + cost * factor;
-            const float f2 = plan_key(g2, weight, std::abs(setup_.goal_x - nx) + std::abs(setup_.goal_y - ny));
             const int32_t next = ny * width + nx;
-            PlanNode& node = nodes_[size_t(next)];
-            switch (state_[size_t(next)]) {
-                case kClosed:
-                case kOpen:
-                    if (node.g > g2) {
-                        if (state_[size_t(next)] == kOpen) remove(next);
-                        node.parent = &current;
-                        node.g = g2;
-                        node.f = f2;
-                        push(next);
-                    }
-                    break;
-                default:
-                    node.parent = &current;
-                    node.x = nx;
-                    node.y = ny;
-                    node.g = g2;
-                    node.f = f2;
-                    push(next);
-                    break;
-            }
+            const float step_cost = cost[size_t(next)];
+            if (step_cost == -1.0f) continue;
+            const float factor = kDiagonal && step.diagonal && setup_.diagonal_cost ? kDiagonalFactor : 1.0f;
+            const float g2 = g_here + step_cost * factor;
+            if (!(g[size_t(next)] > g2)) continue;
+            g[size_t(next)] = g2;
+            parent[size_t(next)] = cell;
+            push(next, plan_key(g2, weight, std::abs(goal_x - nx) + std::abs(goal_y - ny)));
         }
-        state_[size_t(cell)] = kClosed;
     }
     finished_ = true;
     return false;
 }
 
+std::vector<PathCell> CellIndexedPlanner::path() const {
+    std::vector<PathCell> cells;
+    const int32_t width = setup_.width;
+    for (int32_t cell = goal_cell_; cell >= 0; cell = parent_[size_t(cell)])
+        cells.push_back({cell % width, cell / width, g_[size_t(cell)]});
+    std::reverse(cells.begin(), cells.end());
+    return cells;
+}
+
 void CellIndexedPlanner::release() {
-    heap_size_ = 0;
+    heap_.clear();
+    goal_cell_ = -1;
     Planner::release();
 }
 

@@ -1,10 +1,14 @@
 // The fast planner: the same search and the same order of expansion as AStarPlanner, with
-// nodes indexed by cell and the open list as an indexed binary heap keyed by (f, insertion
-// number). Taking, finding, removing and re-inserting cost O(1) or O(log n) instead of a scan.
+// the cell records in flat arrays indexed by cell and the open list as a binary heap of
+// packed (f, insertion number) keys. A cell whose g improves is pushed again under a new
+// insertion number; its older entry stays in the heap and is skipped when it comes up, so
+// no entry is ever searched for or moved out of the middle of the heap.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "runtime/pathfind/planner.h"
@@ -13,39 +17,41 @@ namespace qnb {
 
 class CellIndexedPlanner : public Planner {
 public:
+    // order_limit bounds the 32-bit insertion numbers; when the count reaches it the open
+    // entries are renumbered in their order. Only tests pass a smaller limit.
+    explicit CellIndexedPlanner(uint32_t order_limit = std::numeric_limits<uint32_t>::max())
+        : order_limit_(order_limit) {}
+
     void start() override;
     bool search() override;
     void release() override;
+    std::vector<PathCell> path() const override;
 
 protected:
     void size_structures() override;
 
 private:
-    enum : uint8_t { kUnseen = 0, kOpen = 1, kClosed = 2 };
+    // One open-list entry. key holds f's bits above the insertion number: f is never
+    // negative, so the unsigned order of the key is the order of (f, insertion number).
+    struct OpenEntry {
+        uint64_t key;
+        int32_t cell;
+    };
+    static uint64_t key_of(float f, uint32_t order);
 
-    // The sorted list takes the smallest f first and, among equal keys, the earliest
-    // inserted: exactly the order of (f, insertion number).
-    bool before(int32_t a, int32_t b) const {
-        const float fa = nodes_[size_t(a)].f, fb = nodes_[size_t(b)].f;
-        return fa < fb || (fa == fb && order_[size_t(a)] < order_[size_t(b)]);
-    }
-    void push(int32_t cell);
-    int32_t pop();
-    void remove(int32_t cell);
-    void sift_up(size_t at);
-    void sift_down(size_t at);
-    void place(size_t at, int32_t cell) {
-        heap_[at] = cell;
-        slot_[size_t(cell)] = int32_t(at);
-    }
+    template <bool kDiagonal>
+    bool search_with();
+    void push(int32_t cell, float f);
+    void renumber_open_entries();
 
-    std::vector<PlanNode> nodes_;  // one node per cell
-    std::vector<uint8_t> state_;
-    std::vector<uint64_t> order_;  // insertion number of the cell's current open entry
-    std::vector<int32_t> slot_;    // heap position of an open cell
-    std::vector<int32_t> heap_;
-    size_t heap_size_ = 0;
-    uint64_t inserted_ = 0;
+    uint32_t order_limit_;
+    size_t cells_ = 0;
+    std::unique_ptr<float[]> g_;           // cost from the start; +infinity until reached
+    std::unique_ptr<int32_t[]> parent_;    // cell reached from; valid once reached
+    std::unique_ptr<uint32_t[]> order_;    // insertion number of the cell's live entry
+    std::vector<OpenEntry> heap_;
+    uint32_t inserted_ = 0;
+    int32_t goal_cell_ = -1;
 };
 
 }  // namespace qnb

@@ -44,11 +44,9 @@ SearchOutcome search_grid(const double* source, int32_t width, int32_t height, d
     outcome.searched = true;
     planner.start();
     planner.search();
-    std::vector<const PlanNode*> chain;
-    for (const PlanNode* node = planner.goal_node(); node; node = node->parent) chain.push_back(node);
-    for (size_t i = chain.size(); i > 0; --i) {
-        outcome.cells.push_back(chain[i - 1]->x);
-        outcome.cells.push_back(chain[i - 1]->y);
+    for (const PathCell& cell : planner.path()) {
+        outcome.cells.push_back(cell.x);
+        outcome.cells.push_back(cell.y);
     }
     planner.release();
     return outcome;

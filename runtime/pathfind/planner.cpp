@@ -1,14 +1,10 @@
 // Planner set-up and the straightforward search with its node pool, closed set and open list.
 #include "runtime/pathfind/planner.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qnb {
-
-const NeighbourStep kNeighbourOrder[8] = {
-    {-1, -1, true}, {0, -1, false}, {1, -1, true}, {1, 0, false},
-    {-1, 0, false}, {-1, 1, true},  {0, 1, false}, {1, 1, true},
-};
 
 bool Planner::setup(const PlannerSetup& setup) {
     const int32_t w = setup.width, h = setup.height;
@@ -26,7 +22,9 @@ bool Planner::setup(const PlannerSetup& setup) {
     if (!(largest > 0)) return false;
     for (size_t i = 0; i < cells; ++i) {
         double v = setup.source[i];
-        cost_[i] = v > 0 ? float(v / largest + 1) : -1.0f;
+        // v == largest gives exactly 2 for a finite largest too; it keeps an infinite one
+        // from making inf / inf a NaN cost.
+        cost_[i] = v > 0 ? (v == largest ? 2.0f : float(v / largest + 1)) : -1.0f;
     }
     if (!(setup_.weight >= 0)) setup_.weight = 0;  // NaN too
     if (setup_.weight > 1) setup_.weight = 1;
@@ -44,6 +42,13 @@ void Planner::start() {
 void Planner::release() {
     goal_ = nullptr;
     finished_ = true;
+}
+
+std::vector<PathCell> Planner::path() const {
+    std::vector<PathCell> cells;
+    for (const PlanNode* node = goal_; node; node = node->parent) cells.push_back({node->x, node->y, node->g});
+    std::reverse(cells.begin(), cells.end());
+    return cells;
 }
 
 void NodeFactory::reset(size_t count) {

@@ -27,6 +27,12 @@ struct PlanNode {
     float g = 0;  // cost from the start
 };
 
+// One cell of a found path with its cost from the start.
+struct PathCell {
+    int32_t x = 0, y = 0;
+    float g = 0;
+};
+
 constexpr float kDiagonalFactor = 1.4142137f;
 
 // The ordering key f = g + w * (h - g), in single precision.
@@ -37,12 +43,15 @@ inline float plan_key(float g, float weight, int32_t h) { return g + weight * (f
 class Planner {
 public:
     virtual ~Planner() = default;
-    // Checks the coordinates, converts the map (<= 0 blocked as -1, else v / max + 1) and
-    // sizes the structures. False without searching on any failure.
+    // Checks the coordinates, converts the map (<= 0 blocked as -1, else v / max + 1; with an
+    // infinite largest value the infinite cells cost 2 and the others 1) and sizes the
+    // structures. False without searching on any failure.
     bool setup(const PlannerSetup& setup);
     virtual void start();
     virtual bool search() = 0;
     virtual void release();
+    // The cells from start to goal after a successful search; empty otherwise.
+    virtual std::vector<PathCell> path() const;
 
     bool finished() const { return finished_; }
     const PlanNode* goal_node() const { return goal_; }
@@ -138,6 +147,9 @@ struct NeighbourStep {
     int32_t dx, dy;
     bool diagonal;
 };
-extern const NeighbourStep kNeighbourOrder[8];
+inline constexpr NeighbourStep kNeighbourOrder[8] = {
+    {-1, -1, true}, {0, -1, false}, {1, -1, true}, {1, 0, false},
+    {-1, 0, false}, {-1, 1, true},  {0, 1, false}, {1, 1, true},
+};
 
 }  // namespace qnb

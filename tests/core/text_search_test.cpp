@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
+
+#include "runtime/core/text_search_scan.h"
 
 namespace qnb {
 namespace {
@@ -48,6 +52,86 @@ TEST(FindText, AgreesWithStdFindOnRandomTexts) {
         EXPECT_EQ(find_text_reverse(RtString(hay), RtString(needle), -1),
                   last == std::string::npos ? -1 : int32_t(last))
             << hay << " / " << needle;
+    }
+}
+
+// The plain search the fast kernels must agree with: every position, left to right.
+int64_t plain_find(const std::string& hay, const std::string& needle, size_t from) {
+    for (size_t at = from; at + needle.size() <= hay.size(); ++at)
+        if (std::memcmp(hay.data() + at, needle.data(), needle.size()) == 0) return int64_t(at);
+    return -1;
+}
+
+int64_t plain_find_reverse(const std::string& hay, const std::string& needle, size_t last_start) {
+    if (needle.size() > hay.size()) return -1;
+    for (size_t at = std::min(last_start, hay.size() - needle.size()) + 1; at > 0; --at)
+        if (std::memcmp(hay.data() + at - 1, needle.data(), needle.size()) == 0) return int64_t(at - 1);
+    return -1;
+}
+
+// Needle lengths around the vector widths and the switch to the long-needle search, many
+// haystack lengths, alphabets of 2 and 256 letters, and needles planted at both ends and in
+// the middle. The haystack sits in a buffer of exactly its size, so that a read past its end
+// shows under AddressSanitizer.
+void compare_with_plain_search(SearchKernels kernels) {
+    limit_search_kernels(kernels);
+    struct Restore {
+        ~Restore() { limit_search_kernels(SearchKernels::best); }
+    } restore;
+    std::mt19937 rng(23);
+    const uint32_t needle_lengths[] = {1,  2,  3,  4,  5,  7,  8,  15,  16,  17,  31,
+                                       32, 33, 34, 47, 63, 64, 65, 100, 255, 256, 300};
+    for (int alphabet : {2, 256}) {
+        auto letter = [&] { return char(alphabet == 2 ? 'a' + int(rng() % 2) : int(rng() % 256)); };
+        for (int round = 0; round < 1500; ++round) {
+            const uint32_t n = needle_lengths[size_t(round) % std::size(needle_lengths)];
+            const size_t hay_length = round % 10 == 0 ? 1000 + rng() % 3000 : rng() % (2 * n + 90);
+            std::string hay(hay_length, 'a'), needle(n, 'a');
+            for (char& c : hay) c = letter();
+            for (char& c : needle) c = letter();
+            if (hay.size() >= n) {
+                switch (round % 5) {
+                    case 0: hay.replace(0, n, needle); break;
+                    case 1: hay.replace(hay.size() - n, n, needle); break;
+                    case 2: hay.replace(rng() % (hay.size() - n + 1), n, needle); break;
+                    case 3:  // near misses at both ends: the needle with its last or first byte changed
+                        hay.replace(0, n, needle);
+                        hay[n - 1] = char(needle[n - 1] ^ 1);
+                        hay.replace(hay.size() - n, n, needle);
+                        hay[hay.size() - n] = char(needle[0] ^ 1);
+                        break;
+                    default: break;
+                }
+            }
+            std::unique_ptr<char[]> exact(new char[hay.size()]);
+            std::memcpy(exact.get(), hay.data(), hay.size());
+            const uint32_t length = uint32_t(hay.size());
+            const std::string what = "kernels " + std::to_string(int(kernels)) + " alphabet " +
+                                     std::to_string(alphabet) + " round " + std::to_string(round) + " needle " +
+                                     std::to_string(n) + " hay " + std::to_string(length);
+            if (length > 0) {
+                ASSERT_EQ(find_bytes(exact.get(), length, needle.data(), n), plain_find(hay, needle, 0)) << what;
+            }
+            const uint32_t last_start = round % 3 == 0 ? length : uint32_t(rng() % (length + 1));
+            ASSERT_EQ(find_bytes_reverse(exact.get(), length, needle.data(), n, last_start),
+                      plain_find_reverse(hay, needle, last_start))
+                << what << " last start " << last_start;
+            // The commands over the same text, from a random start (-1 included).
+            const int32_t start = int32_t(rng() % (length + 2)) - 1;
+            const int64_t forward =
+                start < int32_t(length) ? plain_find(hay, needle, size_t(std::max(start, 0))) : -1;
+            ASSERT_EQ(find_text(RtString(hay), RtString(needle), start), forward) << what << " start " << start;
+            const int64_t backward = plain_find_reverse(hay, needle, start < 0 ? hay.size() : size_t(start));
+            ASSERT_EQ(find_text_reverse(RtString(hay), RtString(needle), start), backward)
+                << what << " start " << start;
+        }
+    }
+}
+
+TEST(FindText, KernelsAgreeWithAPlainSearch) {
+    for (SearchKernels kernels : {SearchKernels::best, SearchKernels::sse2, SearchKernels::portable}) {
+        compare_with_plain_search(kernels);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -98,6 +182,19 @@ TEST(ReplaceText, AgreesWithTheLiteralRuleOnRandomTexts) {
     for (int round = 0; round < 5000; ++round) {
         std::string text = random_text(30), find = random_text(4), repl = random_text(5);
         if (find.empty()) find = "a";
+        EXPECT_EQ(replace_text(RtString(text), RtString(find), RtString(repl)).str(), literal_replace(text, find, repl))
+            << text << " / " << find << " -> " << repl;
+    }
+    // Longer texts and find texts past the vector widths, over two letters so that matches
+    // and cascades are frequent.
+    for (int round = 0; round < 300; ++round) {
+        const size_t find_length = 1 + rng() % 40;
+        std::string text(rng() % 400, 'a'), find(find_length, 'a'), repl(rng() % 50, 'a');
+        for (std::string* t : {&text, &find, &repl})
+            for (char& c : *t) c = char('a' + rng() % 2);
+        if (round % 2 == 0)
+            for (int k = 0; k < 3 && text.size() >= find.size(); ++k)
+                text.replace(rng() % (text.size() - find.size() + 1), find.size(), find);
         EXPECT_EQ(replace_text(RtString(text), RtString(find), RtString(repl)).str(), literal_replace(text, find, repl))
             << text << " / " << find << " -> " << repl;
     }

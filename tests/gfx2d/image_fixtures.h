@@ -131,10 +131,11 @@ inline std::vector<uint8_t> make_png(const PngSpec& s) {
 }
 
 // A JPEG of 1 to 4 components from packed samples (2: unknown colour space, 4: CMYK);
-// progressive on request.
+// progressive on request. Three components are stored as YCbCr with the luma sampled
+// luma_h x luma_v times the chroma, or as RGB when rgb_stored is set.
 inline std::vector<uint8_t> make_jpeg(int width, int height, int components,
                                       const std::vector<uint8_t>& samples, bool progressive,
-                                      int quality = 95) {
+                                      int quality = 95, int luma_h = 2, int luma_v = 2, bool rgb_stored = false) {
     jpeg_compress_struct info{};
     jpeg_error_mgr err{};
     info.err = jpeg_std_error(&err);
@@ -149,6 +150,11 @@ inline std::vector<uint8_t> make_jpeg(int width, int height, int components,
                                           : components == 4 ? JCS_CMYK : JCS_UNKNOWN;
     jpeg_set_defaults(&info);
     if (components == 2) jpeg_set_colorspace(&info, JCS_UNKNOWN);
+    if (components == 3 && rgb_stored) jpeg_set_colorspace(&info, JCS_RGB);
+    if (components == 3 && !rgb_stored) {
+        info.comp_info[0].h_samp_factor = luma_h;
+        info.comp_info[0].v_samp_factor = luma_v;
+    }
     jpeg_set_quality(&info, quality, TRUE);
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);

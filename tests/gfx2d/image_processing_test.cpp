@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/render_state.h"
+#include "texture_reference.h"
 
 namespace qnb {
 namespace {
@@ -44,6 +48,25 @@ TEST(EdgeBleeding, TransparentPixelsTakeTheAverageOfOpaqueInnerNeighbours) {
     EXPECT_EQ(get(image, 0, 3), 0x00000000u);
     // Opaque pixels are untouched.
     EXPECT_EQ(get(image, 1, 1), 0x102030FFu);
+}
+
+TEST(EdgeBleeding, MatchesThePixelByPixelWalkOnRandomPictures) {
+    // Odd sizes, thin strips, and transparency from none over scattered pixels to most.
+    std::mt19937 rng(4);
+    for (int round = 0; round < 200; ++round) {
+        const int32_t w = 1 + int32_t(rng() % (round % 5 == 0 ? 3 : 70)), h = 1 + int32_t(rng() % 50);
+        const uint32_t transparent_in_1000 = std::vector<uint32_t>{0, 1, 20, 300, 900}[size_t(round) % 5];
+        PixelImage image;
+        ASSERT_TRUE(image.resize(w, h));
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            for (int c = 0; c < 4; ++c) image.pixels[i + size_t(c)] = uint8_t(rng());
+            image.pixels[i + 3] = rng() % 1000 < transparent_in_1000 ? 0 : uint8_t(1 + rng() % 255);
+        }
+        PixelImage expected = image;
+        reference::bleed_edges(expected);
+        bleed_edges(image);
+        ASSERT_EQ(image.pixels, expected.pixels) << "round " << round << ", " << w << " x " << h;
+    }
 }
 
 TEST(EdgeBleeding, OpaqueNeighboursOnTheBorderDoNotCount) {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "image_fixtures.h"
 #include "runtime/gfx2d/image_decoder.h"
+#include "texture_reference.h"
 
 namespace qnb {
 namespace {
@@ -59,6 +61,43 @@ TEST(JpegDecoder, GreyColourAndProgressivePicturesDecode) {
         // Chosen by content through the general entry point too.
         PixelImage again;
         EXPECT_TRUE(decode_image_bytes(c.file.data(), c.file.size(), again, -1, "x")) << c.name;
+    }
+}
+
+TEST(JpegDecoder, PixelsMatchDecodingToRgbAndWideningByteForByte) {
+    // Odd sizes (partial blocks and chroma pairs), every chroma sampling, RGB storage, grey,
+    // progressive, CMYK, and a file cut short.
+    struct Case { int w, h, components, luma_h, luma_v; bool progressive, rgb_stored; };
+    const Case cases[] = {
+        {1, 1, 3, 2, 2, false, false},   {7, 5, 3, 2, 2, false, false},  {33, 17, 3, 2, 2, false, false},
+        {97, 61, 3, 2, 2, true, false},  {35, 21, 3, 2, 1, false, false}, {35, 21, 3, 1, 2, false, false},
+        {35, 21, 3, 1, 1, false, false}, {41, 9, 3, 4, 1, false, false},  {30, 30, 3, 1, 1, false, true},
+        {45, 27, 1, 1, 1, false, false}, {45, 27, 1, 1, 1, true, false},  {19, 23, 4, 1, 1, false, false},
+        {800, 600, 3, 2, 2, false, false},
+    };
+    std::mt19937 rng(9);
+    for (const Case& c : cases) {
+        // Smooth ramps with noise, so every coefficient and the upsampling have work.
+        std::vector<uint8_t> samples(size_t(c.w) * size_t(c.h) * size_t(c.components));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = uint8_t(int(i * 37 / samples.size() * 7) + int(rng() % 40));
+        std::vector<uint8_t> file = make_jpeg(c.w, c.h, c.components, samples, c.progressive, 80, c.luma_h,
+                                              c.luma_v, c.rgb_stored);
+        const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h) + " components " +
+                                 std::to_string(c.components) + " sampling " + std::to_string(c.luma_h) + "x" +
+                                 std::to_string(c.luma_v);
+        for (bool cut : {false, true}) {
+            std::vector<uint8_t> data = file;
+            if (cut) data.resize(data.size() * 3 / 4);
+            PixelImage expected, image;
+            const bool expected_ok = reference::decode_jpeg(data, expected);
+            ASSERT_EQ(decode_jpeg(data.data(), data.size(), image), expected_ok) << what << (cut ? " cut" : "");
+            if (!expected_ok) continue;
+            EXPECT_EQ(image.width, expected.width) << what;
+            EXPECT_EQ(image.height, expected.height) << what;
+            EXPECT_EQ(image.alpha_from_file, expected.alpha_from_file) << what;
+            ASSERT_EQ(image.pixels, expected.pixels) << what << (cut ? " cut" : "");
+        }
     }
 }
 

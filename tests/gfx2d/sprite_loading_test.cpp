@@ -2,14 +2,17 @@
 // the mipmapped copy, normal maps, memory files, arrays, and failures.
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "draw_fixture.h"
 #include "image_fixtures.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/memory_file.h"
+#include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/sprite_commands.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "texture_reference.h"
 
 namespace qnb {
 namespace {
@@ -137,6 +140,76 @@ TEST_F(SpriteLoading, TheMipmappedCopyIsSquareWithWeightedLevels) {
     GLint min_filter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
     EXPECT_EQ(min_filter, GL_LINEAR_MIPMAP_LINEAR);
+}
+
+// The texels of a reference level as the texels() helper reads them back.
+std::vector<uint32_t> packed(const reference::Texels& t) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < t.bytes.size(); i += 4)
+        out.push_back(uint32_t(t.bytes[i]) << 24 | uint32_t(t.bytes[i + 1]) << 16 | uint32_t(t.bytes[i + 2]) << 8 |
+                      t.bytes[i + 3]);
+    return out;
+}
+
+TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
+    // JPEGs of odd sizes (decoded to RGBA directly), a keyed BMP (edge bleeding) and a wide
+    // picture (squaring before the chain), each checked level by level against the plain loops.
+    auto noise = [](int x, int y) { return uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu; };
+    auto smooth = [](int x, int y) { return uint32_t(x * 3 % 256) << 16 | uint32_t(y * 5 % 256) << 8 | 0x40u; };
+    struct Picture { std::string leaf; int w, h; bool jpeg; };
+    const Picture pictures[] = {{"a.jpg", 37, 23, true}, {"b.jpg", 130, 70, true}, {"c.bmp", 45, 19, false},
+                                {"d.bmp", 70, 9, false}};
+    render_state().colour_key = kDefaultColourKey;  // R 255, G 0, B 128
+    for (const Picture& picture : pictures) {
+        PixelImage source;
+        ASSERT_TRUE(source.resize(picture.w, picture.h));
+        for (int y = 0; y < picture.h; ++y)
+            for (int x = 0; x < picture.w; ++x) {
+                // Scattered and clustered key-coloured pixels, transparent once loaded.
+                const bool keyed = (x * 7 + y * 3) % 11 == 0 || (x > 20 && x < 26 && y > 2 && y < 6);
+                const uint32_t c = keyed ? 0xFF0080u : (picture.w == 45 ? noise : smooth)(x, y);
+                uint8_t* p = source.at(x, y);
+                p[0] = uint8_t(c >> 16);
+                p[1] = uint8_t(c >> 8);
+                p[2] = uint8_t(c);
+                p[3] = 255;
+            }
+        RtString name;
+        PixelImage expected_image;
+        if (picture.jpeg) {
+            std::vector<uint8_t> file;
+            ASSERT_TRUE(encode_jpeg(source, file));
+            std::ofstream(dir_ / picture.leaf, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+            name = RtString((dir_ / picture.leaf).string());
+            ASSERT_TRUE(reference::decode_jpeg(file, expected_image));
+        } else {
+            name = write_bmp(picture.leaf.c_str(), picture.w, picture.h, [&](int x, int y) {
+                const uint8_t* p = source.at(x, y);
+                return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            });
+            ASSERT_TRUE(decode_image(name, expected_image, render_state().colour_key));
+        }
+        ASSERT_FALSE(expected_image.alpha_from_file);
+        if (!picture.jpeg) {
+            ASSERT_EQ(expected_image.at(0, 0)[3], 0) << picture.leaf;  // keyed
+        }
+        reference::bleed_edges(expected_image);
+        reference::Texels expected = reference::texture_buffer(expected_image, 0, 0, 0, 0);
+
+        load(name, 6);
+        ASSERT_EQ(last_error().code, 0u) << picture.leaf;
+        int w = 0, h = 0;
+        EXPECT_EQ(texels(sprite(6).texture, 0, &w, &h), packed(expected)) << picture.leaf;
+        reference::make_square(expected);
+        for (int level = 0;; ++level) {
+            EXPECT_EQ(texels(sprite(6).mip_texture, level, &w, &h), packed(expected))
+                << picture.leaf << " level " << level;
+            ASSERT_EQ(w, expected.width);
+            if (expected.width == 1 && expected.height == 1) break;
+            expected = reference::next_mip_level(expected);
+        }
+    }
 }
 
 TEST_F(SpriteLoading, FontSlotsGetNearestFilteringAndNoSecondTexture) {

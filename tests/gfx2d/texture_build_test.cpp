@@ -1,7 +1,11 @@
 // Texture data made on the CPU: layout, mipmap levels and the normal map.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "runtime/gfx2d/texture_build.h"
+#include "texture_reference.h"
 
 namespace qnb {
 namespace {
@@ -112,6 +116,80 @@ TEST(MipChain, LevelsUseTheNineWeightsAndTheEdgeRules) {
     single.height = 1;
     single.texels = {77, 1, 2, 3};
     EXPECT_EQ(texel(next_mip_level(single), 0, 0), 0x4D010203u);
+}
+
+TextureBuffer random_buffer(std::mt19937& rng, int32_t w, int32_t h) {
+    TextureBuffer b;
+    b.width = w;
+    b.height = h;
+    b.texels.resize(size_t(w) * size_t(h) * 4);
+    for (uint8_t& byte : b.texels) byte = uint8_t(rng());
+    // Some runs of extreme bytes, where rounding and overflow show first.
+    for (size_t i = 0; i < b.texels.size(); i += 1 + rng() % 23) b.texels[i] = rng() % 2 ? 255 : 0;
+    return b;
+}
+
+reference::Texels as_reference(const TextureBuffer& b) {
+    reference::Texels t;
+    t.width = b.width;
+    t.height = b.height;
+    t.bytes.assign(b.texels.begin(), b.texels.end());
+    return t;
+}
+
+void expect_same(const TextureBuffer& b, const reference::Texels& t, const std::string& what) {
+    ASSERT_EQ(b.width, t.width) << what;
+    ASSERT_EQ(b.height, t.height) << what;
+    ASSERT_EQ(b.texels.size(), t.bytes.size()) << what;
+    for (size_t i = 0; i < t.bytes.size(); ++i) ASSERT_EQ(b.texels[i], t.bytes[i]) << what << " byte " << i;
+}
+
+TEST(MipChain, SquaringLevelsAndChainsMatchThePlainLoopsByteForByte) {
+    std::mt19937 rng(31);
+    struct Size { int32_t w, h; };
+    const Size sizes[] = {{1, 1},  {2, 1},  {1, 2},   {2, 2},   {3, 3},    {5, 7},   {7, 1},   {1, 9},  {16, 16},
+                          {32, 16}, {16, 64}, {64, 64}, {100, 3}, {128, 32}, {17, 33}, {256, 256}, {1024, 16}};
+    for (const Size& size : sizes) {
+        const std::string what = std::to_string(size.w) + " x " + std::to_string(size.h);
+        TextureBuffer b = random_buffer(rng, size.w, size.h);
+        reference::Texels expected = as_reference(b);
+        expect_same(next_mip_level(b), reference::next_mip_level(expected), "level of " + what);
+        make_square(b);
+        reference::make_square(expected);
+        expect_same(b, expected, "square of " + what);
+        MipChain chain;
+        ASSERT_TRUE(build_mip_chain(b, chain));
+        for (size_t i = 0; i < chain.levels.size(); ++i) {
+            expected = reference::next_mip_level(expected);
+            TextureBuffer level;
+            level.width = chain.levels[i].width;
+            level.height = chain.levels[i].height;
+            level.texels.assign(chain.level_texels(i), chain.level_texels(i) + size_t(level.width) * level.height * 4);
+            expect_same(level, expected, "chain level " + std::to_string(i + 1) + " of " + what);
+        }
+        EXPECT_EQ(expected.width, 1) << what;  // the chain ends at 1 x 1
+        EXPECT_EQ(expected.height, 1) << what;
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(TextureBuffer, LayoutMatchesACopyIntoAZeroFilledBuffer) {
+    // Rectangles inside, across and beyond the edges of odd-sized pictures.
+    std::mt19937 rng(8);
+    for (int round = 0; round < 60; ++round) {
+        PixelImage image;
+        ASSERT_TRUE(image.resize(1 + int32_t(rng() % 70), 1 + int32_t(rng() % 70)));
+        for (uint8_t& byte : image.pixels) byte = uint8_t(rng());
+        const int32_t x = int32_t(rng() % 80) - 5, y = int32_t(rng() % 80) - 5;
+        const int32_t w = round % 3 == 0 ? 0 : 1 + int32_t(rng() % 40);
+        const int32_t h = round % 4 == 0 ? 0 : 1 + int32_t(rng() % 40);
+        TextureBuffer b;
+        const bool built = build_texture_buffer(image, x, y, w, h, 0, b);
+        const int32_t rw = w == 0 ? image.width - x : w, rh = h == 0 ? image.height - y : h;
+        ASSERT_EQ(built, rw >= 1 && rh >= 1) << round;
+        if (built) expect_same(b, reference::texture_buffer(image, x, y, w, h), "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST(NormalMap, FlatAndSteppedHeightFields) {

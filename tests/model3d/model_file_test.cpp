@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -48,6 +50,84 @@ TEST(NormalTable, EveryTableVectorMapsToItsOwnIndex) {
         EXPECT_EQ(nearest_normal_index(t[0], t[1], t[2]), i);
         EXPECT_EQ(nearest_normal_index(t[0] * 3, t[1] * 3, t[2] * 3), i);  // length does not matter
     }
+}
+
+// The choice as a scan of the whole table: normalise unless the squared length is 1e-7 or
+// less, then the smallest |n . (n - t)|, a later equal value replacing an earlier one, an
+// exact 0 ending the scan. The runtime's lookup must agree with it everywhere.
+uint8_t scanned_normal_index(float nx, float ny, float nz) {
+    const float squared = nx * nx + ny * ny + nz * nz;
+    if (squared > 1e-7f) {
+        const float length = std::sqrt(squared);
+        nx /= length;
+        ny /= length;
+        nz /= length;
+    }
+    float best = 10000.0f;
+    int best_index = 0;
+    for (int i = 0; i < kModelNormalCount; ++i) {
+        const float* t = kModelNormals[i];
+        const float d = std::fabs(nx * (nx - t[0]) + ny * (ny - t[1]) + nz * (nz - t[2]));
+        if (d <= best) {
+            best = d;
+            best_index = i;
+            if (d == 0) break;
+        }
+    }
+    return uint8_t(best_index);
+}
+
+TEST(NormalTable, LookupAgreesWithTheWholeTableScan) {
+    std::mt19937 rng(2024);
+    std::normal_distribution<float> gauss;
+    std::uniform_real_distribution<float> unit(-1, 1);
+    size_t checked = 0;
+    auto check = [&](float x, float y, float z) {
+        ++checked;
+        const uint8_t expected = scanned_normal_index(x, y, z), got = nearest_normal_index(x, y, z);
+        if (got != expected)
+            ADD_FAILURE() << x << ", " << y << ", " << z << ": " << int(got) << " instead of " << int(expected);
+        return got == expected;
+    };
+    // Random directions at random lengths.
+    for (int i = 0; i < 300000; ++i) {
+        const float scale = std::pow(10.0f, unit(rng) * 4);
+        if (!check(gauss(rng) * scale, gauss(rng) * scale, gauss(rng) * scale)) return;
+    }
+    // Near the table vectors, halfway between pairs and among triples of them, where the
+    // distances nearly tie, at several small offsets.
+    for (int i = 0; i < kModelNormalCount; ++i) {
+        const float* a = kModelNormals[i];
+        for (int j = 0; j < kModelNormalCount; ++j) {
+            const float* b = kModelNormals[j];
+            const float* c = kModelNormals[(i + j) % kModelNormalCount];
+            for (float offset : {0.0f, 1e-7f, 1e-5f, 1e-3f}) {
+                const float ox = unit(rng) * offset, oy = unit(rng) * offset, oz = unit(rng) * offset;
+                if (j == 0 && !check(a[0] + ox, a[1] + oy, a[2] + oz)) return;
+                if (!check(a[0] + b[0] + ox, a[1] + b[1] + oy, a[2] + b[2] + oz)) return;
+                if (!check(a[0] + b[0] + c[0] + ox, a[1] + b[1] + c[1] + oy, a[2] + b[2] + c[2] + oz)) return;
+            }
+        }
+    }
+    // On and beside the lookup's own borders: equal largest components, and component ratios
+    // on a fine grid that includes every cell edge.
+    for (int i = 0; i <= 256; ++i) {
+        const float r = -1 + float(i) / 128;
+        for (float nudge : {0.0f, 1e-6f, -1e-6f})
+            for (int sign = 0; sign < 8; ++sign) {
+                const float sx = sign & 1 ? -1.0f : 1.0f, sy = sign & 2 ? -1.0f : 1.0f, sz = sign & 4 ? -1.0f : 1.0f;
+                if (!check(sx, sy * (r + nudge), sz * unit(rng))) return;
+                if (!check(sx * (1 + nudge), sy, sz * r)) return;
+                if (!check(sx * r, sy * (1 + nudge), sz)) return;
+            }
+    }
+    // Lengths the lookup does not normalise or cannot: tiny, zero, huge, infinite and NaN.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (float x : {0.0f, -0.0f, 1e-4f, 2e-4f, 3e-4f, 1e20f, -1e30f, inf, -inf, nan, 0.5f})
+        for (float y : {0.0f, 1e-4f, -3e-4f, 1e19f, inf, nan, -0.5f})
+            for (float z : {0.0f, -2e-4f, 1e-30f, -1e25f, inf, nan, 0.25f})
+                if (!check(x, y, z)) return;
+    EXPECT_GT(checked, 500000u);
 }
 
 TEST(ModelFile, WriteAndReadBackThroughDiskAndMemoryFiles) {

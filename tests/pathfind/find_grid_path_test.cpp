@@ -5,6 +5,7 @@
 #include <cmath>
 #include <queue>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,13 +88,19 @@ TEST(FindGridPath, SetUpFailuresLeaveThePathArrayAlone) {
     EXPECT_EQ(element_at(path, 3, 1), 42);
 }
 
+// A set-up over the given costs from (0, 0) to the far end of the first row.
+PlannerSetup row_setup(const std::vector<double>& source, int width, int height) {
+    PlannerSetup setup;
+    setup.width = width;
+    setup.height = height;
+    setup.goal_x = width - 1;
+    setup.source = source.data();
+    return setup;
+}
+
 TEST(FindGridPath, CostConversion) {
     std::vector<double> source = {5, 5, 5, 5, 0, -3, 10, 2.5};
-    PlannerSetup setup;
-    setup.width = 4;
-    setup.height = 2;
-    setup.goal_x = 3;
-    setup.source = source.data();
+    PlannerSetup setup = row_setup(source, 4, 2);
     AStarPlanner planner;
     ASSERT_TRUE(planner.setup(setup));
     EXPECT_FLOAT_EQ(planner.cell_cost(0, 0), 1.5f);
@@ -133,10 +140,32 @@ std::vector<double> random_map(std::mt19937& rng, int w, int h) {
     return map;
 }
 
+// Runs both planners on one set-up and expects the same expansions, result and path.
+void expect_same_search(const PlannerSetup& setup, CellIndexedPlanner& fast, const std::string& what) {
+    AStarPlanner reference;
+    const bool ok_ref = reference.setup(setup), ok_fast = fast.setup(setup);
+    ASSERT_EQ(ok_ref, ok_fast) << what;
+    if (!ok_ref) return;
+    reference.start();
+    fast.start();
+    ASSERT_EQ(reference.search(), fast.search()) << what;
+    ASSERT_EQ(reference.expansions(), fast.expansions()) << what;
+    ASSERT_EQ(reference.expansion_digest(), fast.expansion_digest()) << what;
+    const std::vector<PathCell> a = reference.path(), b = fast.path();
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].x, b[i].x) << what << " step " << i;
+        ASSERT_EQ(a[i].y, b[i].y) << what << " step " << i;
+        ASSERT_EQ(a[i].g, b[i].g) << what << " step " << i;
+    }
+}
+
 TEST(FindGridPath, FastPlannerExpandsInTheSameOrderAsTheReference) {
     std::mt19937 rng(11);
-    for (int round = 0; round < 300; ++round) {
-        int w = 2 + int(rng() % 30), h = 2 + int(rng() % 30);
+    for (int round = 0; round < 340; ++round) {
+        // Mostly small maps; every tenth one large enough for deep heaps and many reopenings.
+        const int span = round % 10 == 9 ? 120 : 30;
+        int w = 2 + int(rng() % span), h = 2 + int(rng() % span);
         std::vector<double> map = random_map(rng, w, h);
         if (round % 5 == 0) for (double& c : map) c = c > 0 ? 1 : 0;  // many exact ties
         PlannerSetup setup;
@@ -149,27 +178,50 @@ TEST(FindGridPath, FastPlannerExpandsInTheSameOrderAsTheReference) {
         setup.goal_y = int(rng() % h);
         setup.weight = std::vector<float>{0.0f, 0.25f, 0.5f, 0.7f, 1.0f, float(rng() % 1000) / 1000}[round % 6];
         setup.diagonal_moves = round % 7 == 0;  // the planner's diagonal mode too
-        AStarPlanner reference;
+        setup.diagonal_cost = round % 14 != 7;
         CellIndexedPlanner fast;
-        bool ok_ref = reference.setup(setup), ok_fast = fast.setup(setup);
-        ASSERT_EQ(ok_ref, ok_fast);
-        if (!ok_ref) continue;
-        reference.start();
-        fast.start();
-        ASSERT_EQ(reference.search(), fast.search()) << round;
-        ASSERT_EQ(reference.expansions(), fast.expansions()) << round;
-        ASSERT_EQ(reference.expansion_digest(), fast.expansion_digest()) << round;
-        const PlanNode* a = reference.goal_node();
-        const PlanNode* b = fast.goal_node();
-        while (a && b) {
-            ASSERT_EQ(a->x, b->x);
-            ASSERT_EQ(a->y, b->y);
-            ASSERT_EQ(a->g, b->g);
-            a = a->parent;
-            b = b->parent;
-        }
-        ASSERT_EQ(a, b);  // both chains end together
+        expect_same_search(setup, fast, "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
+}
+
+TEST(FindGridPath, InsertionNumbersRenumberedWithoutChangingTheOrder) {
+    // A tiny numbering limit forces many renumberings of the open entries mid-search.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 40; ++round) {
+        int w = 10 + int(rng() % 40), h = 10 + int(rng() % 40);
+        std::vector<double> map = random_map(rng, w, h);
+        if (round % 2 == 0) for (double& c : map) c = c > 0 ? 1 : 0;
+        PlannerSetup setup;
+        setup.width = w;
+        setup.height = h;
+        setup.source = map.data();
+        setup.goal_x = w - 1;
+        setup.goal_y = h - 1;
+        setup.weight = float(round % 5) / 4;
+        CellIndexedPlanner fast(uint32_t(2 + round % 30));
+        expect_same_search(setup, fast, "round " + std::to_string(round));
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(FindGridPath, InfiniteCostsCountAsTheLargest) {
+    // inf / inf must not turn into a NaN cost: the infinite cells cost 2, the others 1.
+    const double inf = INFINITY;
+    std::vector<double> source = {inf, 3, inf, 1, 1, 1};
+    PlannerSetup setup = row_setup(source, 3, 2);
+    AStarPlanner planner;
+    ASSERT_TRUE(planner.setup(setup));
+    EXPECT_EQ(planner.cell_cost(0, 0), 2.0f);
+    EXPECT_EQ(planner.cell_cost(1, 0), 1.0f);
+    EXPECT_EQ(planner.cell_cost(2, 1), 1.0f);
+    CellIndexedPlanner fast;
+    expect_same_search(setup, fast, "infinite cells");
+    RtArray<double> costs, path;
+    dim_array(costs, 3, 2);
+    std::copy(source.begin(), source.end(), costs.data());
+    // Across the top row (1 + 2) costs as much as down, along and up (1 + 1 + 1 + 2) would not.
+    EXPECT_EQ(find_grid_path(costs, path, 0.0, 0, 0, 2, 0), 3);
 }
 
 // Plain Dijkstra over the converted costs (four neighbours), the cost of entered cells.
