@@ -5,7 +5,8 @@
 #   bin/packtool                     the pack file tool
 #   lib/cmake/Quenbit/               find_package(Quenbit) -> Quenbit::quenbit
 #   lib/pkgconfig/quenbit.pc         pkg-config --cflags --libs --static quenbit
-#   share/doc/quenbit/               the command reference and the example programs
+#   share/doc/quenbit/               the command reference and the example programs with their
+#                                    media script
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -57,6 +58,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/quenbit.pc.in ${PROJECT_BINARY_DIR}/que
 install(FILES ${PROJECT_BINARY_DIR}/quenbit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.md DESTINATION ${QNB_DOC_DIR})
+# The examples' sources with the script that makes their media (the font picture is the
+# disk's, made by tools/mediagen, and is not installed).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${QNB_DOC_DIR}/examples
-        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h")
+        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.py" PATTERN "*.txt"
+        PATTERN "CMakeLists.txt" EXCLUDE)
