@@ -18,7 +18,7 @@ struct Star {
     double x, y, dx, dy;
 };
 
-// A star starts at a random place on the edge of the window, heading inwards.
+// A new star starts somewhere in the top third of the window, heading down at a slant.
 Star new_star() {
     Star s{};
     s.x = qnb::random_below_or_equal(kWidth - 32);
