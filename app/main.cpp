@@ -1,4 +1,7 @@
 // Tovrelanquistum, the music disk: its project settings, handlers and entry.
+#include <cstdio>
+
+#include "app/command_line_help.h"
 #include "app/event_handlers.h"
 #include "app/player_loop.h"
 #include "app/track_catalogue.h"
@@ -6,6 +9,10 @@
 #include "runtime/quenbit.h"
 
 int main(int argc, char** argv) {
+    if (qnb::disk::help_requested(argc, argv)) {
+        std::fputs(qnb::disk::help_text(), stdout);
+        return 0;
+    }
     qnb::ProgramDescription program;
     program.settings.screen_width = 1024;
     program.settings.screen_height = 768;

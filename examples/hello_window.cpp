@@ -9,6 +9,7 @@
 // to run_program, which starts the engine, runs the main routine and ends the process.
 #include <cmath>
 
+#include "example_frames.h"
 #include "runtime/quenbit.h"
 
 namespace {
@@ -33,6 +34,8 @@ int main_routine() {
         x = std::fmod(x + 2.0, 640.0);
         qnb::draw_rect(int(x), 200, 80, 80, 0x00C0FF);
         qnb::print_text("Hello window - Escape ends", 10.0, 10.0, true);
+        // Tests end the example here after a set number of frames (see example_frames.h).
+        example::end_after_frames_if_asked();
         // Show it: keeps 60 frames per second, handles the window, ends on Escape.
         qnb::present_frame();
     }

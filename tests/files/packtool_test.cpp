@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "files_test_support.h"
+#include "support/child_process.h"
 #include "runtime/files/file_channels.h"
 #include "runtime/files/file_system.h"
 #include "runtime/files/ini_store.h"
@@ -103,6 +104,37 @@ TEST(PackTool, EveryExtractedMemberEqualsItsSource) {
     EXPECT_EQ(run(kTool), 2);
     EXPECT_NE(run(kTool + " list " + (dir / "src/one.txt")), 0);
     EXPECT_NE(run(kTool + " create " + (dir / "x.pak") + " " + (dir / "missing")), 0);
+}
+
+// Asked-for help is no error: it goes to standard output with status 0. A wrong call prints
+// the same usage to standard error with status 2, so a script sees the mistake.
+TEST(PackTool, HelpOnStandardOutputWrongCallsOnStandardError) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        bool usage_on_stdout;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, true},
+        {{"-h"}, 0, true},
+        {{}, 2, false},
+        {{"--bogus"}, 2, false},
+        {{"list"}, 2, false},
+        {{"extract", "only-one-argument"}, 2, false},
+    };
+    for (const Case& c : cases) {
+        test::ChildRun run;
+        run.args = {kTool};
+        run.args.insert(run.args.end(), c.args.begin(), c.args.end());
+        const test::ChildResult result = test::run_child(run);
+        SCOPED_TRACE(c.args.empty() ? "(no arguments)" : c.args.front());
+        EXPECT_EQ(result.exit_code, c.status);
+        const std::string& usage_stream = c.usage_on_stdout ? result.out : result.err;
+        const std::string& other_stream = c.usage_on_stdout ? result.err : result.out;
+        EXPECT_EQ(usage_stream.rfind("usage: packtool create", 0), 0u) << usage_stream;
+        EXPECT_NE(usage_stream.find("packtool extract"), std::string::npos);
+        EXPECT_EQ(other_stream, "");
+    }
 }
 
 TEST(PackTool, ExtractRefusesMemberNamesThatLeaveTheFolder) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,13 +82,29 @@ bool write_pictures(const std::filesystem::path& dir, bool test) {
     return ok;
 }
 
+constexpr const char* kUsage = "usage: mediagen DIR [--test [SECONDS]]\n       mediagen --help\n";
+
+int usage_error(const char* problem) {
+    if (problem != nullptr) std::fprintf(stderr, "mediagen: %s\n", problem);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (argc >= 3 && std::string(argv[2]) != "--test")) {
-        std::fprintf(stderr, "usage: mediagen DIR [--test [SECONDS]]\n");
-        return 2;
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        std::fputs("\nWrites the music disk's Media folder into DIR: 13 tracks (MP3), 16 pictures (JPEG),\n"
+                   "the font picture and the scroller texts. --test writes the short test album\n"
+                   "(tracks of SECONDS, default 2, and flat-coloured pictures).\n",
+                   stdout);
+        return 0;
     }
+    if (argc < 2 || argc > 4) return usage_error(nullptr);
+    // A folder name starting with '-' is almost surely a mistyped option, not a folder.
+    if (argv[1][0] == '-') return usage_error("unknown option (a folder whose name starts with - is written ./-name)");
+    if (argc >= 3 && std::strcmp(argv[2], "--test") != 0) return usage_error("unknown option");
     const std::filesystem::path dir = argv[1];
     const bool test = argc >= 3;
     const double seconds = argc >= 4 ? std::atof(argv[3]) : mediagen::test_album::kDefaultSeconds;

@@ -29,12 +29,28 @@ using qnb::PackEntry;
 using qnb::PackInput;
 using qnb::PackSource;
 
+constexpr const char* kUsage =
+    "usage: packtool create [--lzo] <pack> <file>[=<name>] ...\n"
+    "       packtool append [--lzo] <program> <file>[=<name>] ...\n"
+    "       packtool list [--lzo] <pack>\n"
+    "       packtool extract [--lzo] <pack> <folder> [<name> ...]\n"
+    "       packtool --help\n";
+
+constexpr const char* kDetails =
+    "\n"
+    "create   writes a new pack file holding the files\n"
+    "append   writes the pack behind a program file (replacing one appended earlier), so the\n"
+    "         program finds its data inside itself\n"
+    "list     prints each member's size, stored size and name\n"
+    "extract  writes the members (or the ones named) into the folder\n"
+    "\n"
+    "A member is named after its file path unless <file>=<name> gives the name. --lzo stores\n"
+    "(or reads) members with LZO1X instead of the runtime's own LZ scheme; a program then calls\n"
+    "set_pack_compression. Exit status: 0 done, 1 failed, 2 wrong call.\n";
+
+// A wrong call: the usage goes to standard error, so scripts see it as a failure.
 int usage() {
-    std::fprintf(stderr,
-                 "usage: packtool create [--lzo] <pack> <file>[=<name>] ...\n"
-                 "       packtool append [--lzo] <program> <file>[=<name>] ...\n"
-                 "       packtool list [--lzo] <pack>\n"
-                 "       packtool extract [--lzo] <pack> <folder> [<name> ...]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -233,6 +249,11 @@ int extract(bool lzo, const std::string& path, const std::string& folder, int ar
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::fputs(kUsage, stdout);
+        std::fputs(kDetails, stdout);
+        return 0;
+    }
     int next = 2;
     bool lzo = false;
     if (next < argc && std::strcmp(argv[next], "--lzo") == 0) {
