@@ -112,17 +112,18 @@ inline std::string random_bytes(size_t size, uint32_t seed) {
 // Python's http.server on 127.0.0.1 and a port it picks itself, serving `folder`.
 class PythonHttpServer {
 public:
-    explicit PythonHttpServer(const std::string& folder) {
+    explicit PythonHttpServer(const std::string& folder)
+        : PythonHttpServer(std::vector<std::string>{"python3", "-u", "-m", "http.server", "0", "--bind",
+                                                    "127.0.0.1", "--directory", folder}) {}
+    // Any python3 server whose first line of output names its port as " port N".
+    explicit PythonHttpServer(std::vector<std::string> args) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {"python3", "-u", "-m", "http.server", "0",
-                                         "--bind", "127.0.0.1", "--directory", folder};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
