@@ -51,11 +51,12 @@ struct TlsScript {
     HandshakeEnd handshake = HandshakeEnd::kComplete;
     std::string plain_reply;
     std::vector<std::string> pieces;  // after the request, each in its own TLS write
+    int pause_ms = 1;                 // between pieces
     std::string body_file;            // then this file's bytes, streamed
     bool stay_silent = false;         // after the request, send nothing until the client leaves
     bool close_notify = true;         // end with the TLS close notice, else just close
     bool reset_at_end = false;        // abort the connection (RST) at the end
-    int highest_version = 0;          // e.g. TLS1_1_VERSION; 0: what OpenSSL offers
+    int highest_version = 0;          // e.g. TLS1_1_VERSION; 0: what OpenSSL offers (fixed at start)
 };
 
 // A TLS server of our own on 127.0.0.1 that serves every connection with the same script,
@@ -97,6 +98,11 @@ public:
     ScriptedTlsServer(const ScriptedTlsServer&) = delete;
     ScriptedTlsServer& operator=(const ScriptedTlsServer&) = delete;
 
+    // The script for the connections that come after this call.
+    void set_script(TlsScript script) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        script_ = std::move(script);
+    }
     int port() const { return port_; }  // 0 when the certificate could not be loaded
     int connections() const { return connections_; }
     // The request of the last connection that completed its handshake.
@@ -123,18 +129,22 @@ private:
             int peer = accept(listener_, nullptr, nullptr);
             if (peer < 0) continue;
             ++connections_;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                current_ = script_;
+            }
             deadline_ = Clock::now() + std::chrono::seconds(60);
             timeval step{0, kWaitStepMs * 1000};
             setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &step, sizeof step);
             setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &step, sizeof step);
             int on = 1;
             setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            if (script_.handshake == HandshakeEnd::kComplete) {
+            if (current_.handshake == HandshakeEnd::kComplete) {
                 serve_tls(peer);
             } else {
                 break_off_handshake(peer);
             }
-            if (script_.reset_at_end) {
+            if (current_.reset_at_end) {
                 linger abort_now{1, 0};
                 setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort_now, sizeof abort_now);
             }
@@ -147,10 +157,10 @@ private:
         char hello[4096];
         ssize_t got = -1;
         while (!stopping() && (got = recv(peer, hello, sizeof hello, 0)) < 0) {}
-        if (script_.handshake == HandshakeEnd::kSilent) {
+        if (current_.handshake == HandshakeEnd::kSilent) {
             wait_until_client_leaves(peer);
-        } else if (script_.handshake == HandshakeEnd::kPlainReply) {
-            send(peer, script_.plain_reply.data(), script_.plain_reply.size(), MSG_NOSIGNAL);
+        } else if (current_.handshake == HandshakeEnd::kPlainReply) {
+            send(peer, current_.plain_reply.data(), current_.plain_reply.size(), MSG_NOSIGNAL);
         }
     }
 
@@ -203,28 +213,29 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             request_ = request;
         }
-        if (script_.stay_silent) {
+        if (current_.stay_silent) {
             wait_until_client_leaves(peer);
             SSL_free(session);
             return;
         }
         bool sent = true;
-        for (const std::string& piece : script_.pieces) {
+        for (const std::string& piece : current_.pieces) {
             if (!(sent = write_all(session, piece.data(), piece.size()))) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (current_.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(current_.pause_ms));
         }
-        if (sent && !script_.body_file.empty()) {
-            std::ifstream in(script_.body_file, std::ios::binary);
+        if (sent && !current_.body_file.empty()) {
+            std::ifstream in(current_.body_file, std::ios::binary);
             std::vector<char> block(1 << 16);
             while (sent && in.read(block.data(), std::streamsize(block.size())).gcount() > 0) {
                 sent = write_all(session, block.data(), size_t(in.gcount()));
             }
         }
-        if (sent && script_.close_notify && !script_.reset_at_end) SSL_shutdown(session);
+        if (sent && current_.close_notify && !current_.reset_at_end) SSL_shutdown(session);
         SSL_free(session);
     }
 
-    TlsScript script_;
+    TlsScript script_;   // set by the test, under the lock
+    TlsScript current_;  // the one the connection being served follows
     SSL_CTX* context_ = nullptr;
     int listener_ = -1;
     int port_ = 0;
