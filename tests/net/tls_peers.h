@@ -78,15 +78,7 @@ public:
                 SSL_CTX_set_min_proto_version(context_, 0);
             }
         }
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(kLoopback);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 8);
-        socklen_t size = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = open_loopback_listener(port_);
         worker_ = std::thread([this] { serve(); });
     }
     ~ScriptedTlsServer() {
