@@ -12,7 +12,12 @@ foreach(dependency Threads OpenGL PNG JPEG ZLIB)
     list(APPEND QNB_MISSING_DEPENDENCIES ${dependency})
   endif()
 endforeach()
-list(APPEND QNB_PKGCONFIG_MODULES gl libpng libjpeg zlib)
+# HTTPS downloads need OpenSSL 3 (TLS 1.2 at least, host-name checks).
+find_package(OpenSSL 3 QUIET)
+if(NOT OpenSSL_FOUND)
+  list(APPEND QNB_MISSING_DEPENDENCIES OpenSSL)
+endif()
+list(APPEND QNB_PKGCONFIG_MODULES gl libpng libjpeg zlib openssl)
 
 find_package(PkgConfig QUIET)
 if(NOT PKG_CONFIG_FOUND)

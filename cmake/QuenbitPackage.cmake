@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quenbit 2D game runtime: static library, 
 set(CPACK_PACKAGE_DESCRIPTION
     "A C++20 2D game runtime: window and OpenGL display, a 60 fps frame loop, sprites, \
 image decoders, bitmap fonts, offscreen screens, music and sound effects, input, files \
-with pack files, settings files, sockets and HTTP, grid path finding. Use it with \
+with pack files, settings files, sockets with HTTP and HTTPS downloads, grid path finding. Use it with \
 find_package(Quenbit) (target Quenbit::quenbit) or pkg-config --static quenbit.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -20,5 +20,5 @@ set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-dev, libsdl2-mixer-dev, libgl-dev, libpng-dev, libjpeg62-turbo-dev | libjpeg-dev, \
 zlib1g-dev, liblzo2-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libswresample-dev, \
-libavutil-dev, pkg-config")
+libavutil-dev, libssl-dev, pkg-config")
 include(CPack)

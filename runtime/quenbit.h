@@ -9,6 +9,6 @@
 #include "runtime/gfx2d/gfx2d.h"        // sprites, image loading, drawing, fonts, screens
 #include "runtime/audio/audio.h"        // music and sound effects
 #include "runtime/input/input.h"        // keyboard, mouse, joysticks
-#include "runtime/net/net.h"            // sockets and HTTP download
+#include "runtime/net/net.h"            // sockets, HTTP and HTTPS downloads
 #include "runtime/pathfind/pathfind.h"  // grid path finding
 #include "runtime/model3d/model3d.h"    // 3D model files

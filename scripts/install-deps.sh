@@ -16,6 +16,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # MP3 encoding for the generated album and the audio test fixtures
   libmp3lame-dev
+  # TLS for HTTPS downloads, and the system's CA store they trust
+  libssl-dev openssl ca-certificates
   # headless display and end-to-end driving of the window
   xvfb xauth xdotool x11-utils
   # fuzzing (libFuzzer) with clang

@@ -20,6 +20,7 @@ enum NetErrorCode : int32_t {
     kNetAddressNotAvailable = 10049,
     kNetConnectionReset = 10054,
     kNetTimedOut = 10060,
+    kNetConnectionRefused = 10061,  // also: a TLS handshake or certificate check that failed
     kNetNotInitialised = 10093,    // a socket opened before net_startup
     kNetHostNotFound = 11001,
     kNetTryAgain = 11002,

@@ -354,6 +354,10 @@ int main(int argc, char** argv) {
         put("http_reply", "reply_" + std::to_string(n), std::string(1, char(n * 5)) + reply);
         put("http_download", "text_" + std::to_string(n), std::string(1, char(n)) + reply);
         put("http_download", "file_" + std::to_string(n), std::string(1, char(0x80 | n)) + reply);
+        // HTTPS: bit 0x40 ends with the TLS close notice.
+        put("https_download", "text_" + std::to_string(n), std::string(1, char(0x40 | n)) + reply);
+        put("https_download", "file_" + std::to_string(n), std::string(1, char(0xC0 | n)) + reply);
+        put("https_download", "file_no_notice_" + std::to_string(n), std::string(1, char(0x80 | n)) + reply);
     }
 
     std::printf("%d seeds written to %s\n", g_written, argv[1]);

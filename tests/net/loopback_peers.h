@@ -55,6 +55,20 @@ inline int free_loopback_port(int type = SOCK_STREAM) {
     return ntohs(address.sin_port);
 }
 
+// A TCP listener on 127.0.0.1 and a port the system picks, which goes to `port`.
+inline int open_loopback_listener(int& port) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(kLoopback);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 8);
+    socklen_t size = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
 // Calls `attempt` until it returns something other than `retry_value` or the deadline passes.
 template <typename Fn>
 auto retry_until(Fn attempt, decltype(attempt()) retry_value, int deadline_ms = 5000) {
@@ -112,17 +126,18 @@ inline std::string random_bytes(size_t size, uint32_t seed) {
 // Python's http.server on 127.0.0.1 and a port it picks itself, serving `folder`.
 class PythonHttpServer {
 public:
-    explicit PythonHttpServer(const std::string& folder) {
+    explicit PythonHttpServer(const std::string& folder)
+        : PythonHttpServer(std::vector<std::string>{"python3", "-u", "-m", "http.server", "0", "--bind",
+                                                    "127.0.0.1", "--directory", folder}) {}
+    // Any python3 server whose first line of output names its port as " port N".
+    explicit PythonHttpServer(std::vector<std::string> args) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {"python3", "-u", "-m", "http.server", "0",
-                                         "--bind", "127.0.0.1", "--directory", folder};
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -172,15 +187,7 @@ struct ScriptedReply {
 class ScriptedHttpServer {
 public:
     explicit ScriptedHttpServer(ScriptedReply reply) : reply_(std::move(reply)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(kLoopback);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 4);
-        socklen_t size = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
+        listener_ = open_loopback_listener(port_);
         worker_ = std::thread([this] { serve(); });
     }
     ~ScriptedHttpServer() {

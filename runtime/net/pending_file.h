@@ -1,0 +1,39 @@
+// The target file of a download. The body goes to a temporary file beside the target, which
+// replaces the target only when the download is complete, so a failure never leaves half a
+// file where an older one was. Internal to the networking subsystem.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qnb {
+
+class PendingFile {
+public:
+    PendingFile() = default;
+    ~PendingFile() { abandon(); }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Makes the temporary file beside `final_name`; false when the folder refuses it.
+    bool create(std::string final_name);
+    // Buffers or writes body bytes; false (errno set) when the disk refuses them.
+    bool write(const char* data, size_t size);
+    // Writes what is left and puts the file in the target's place; false (errno set) on failure,
+    // with the temporary file removed and the target untouched.
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void abandon();
+
+private:
+    bool flush();
+    bool write_through(const char* data, size_t size);
+
+    std::string final_name_;
+    std::string temp_name_;
+    int handle_ = -1;
+    std::vector<char> buffer_;
+};
+
+}  // namespace qnb
