@@ -24,7 +24,7 @@ run_suite build -DQNB_BUILD_BENCH=ON
 # gets a short smoke run on its seed corpus (label "fuzz"; long runs: scripts/fuzz.sh). Leaks
 # fail it; the suppressions name only system libraries, each with the reason.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan_suppressions.txt \
+LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan_suppressions.txt:print_suppressions=0 \
   run_suite build-sanitize -DQNB_SANITIZE=ON -DQNB_BUILD_BENCH=OFF -DQNB_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 exit $status
