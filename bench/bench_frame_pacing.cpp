@@ -1,38 +1,57 @@
-// Frame pacing: 600 empty frames at 60 fps through present_frame, beside a plain loop that
-// swaps and sleeps the remaining time. Prints the frame intervals' median, 99th percentile
-// and worst deviation from 1000/60 ms, and the process's CPU time per second of wall time.
+// Frame pacing: empty frames at 60 fps through present_frame, beside the same frame with the
+// former wait (the reference) and a plain loop that swaps and sleeps the remaining time; on an
+// idle machine and with busy processes beside it. Prints the median frame interval, the 99th
+// percentile and worst deviation from 1000/60 ms, the share of frames more than one interval
+// late, and the process's CPU time per second of wall time; then the CPU time per second of
+// the paused loop.
 //
-//   scripts/with-display.sh build-frame/bench/bench_frame_pacing [frames]
+//   scripts/with-display.sh build/bench/bench_frame_pacing [frames]
 #include <SDL.h>
 #include <GL/gl.h>
-#include <sys/resource.h>
+#include <signal.h>      // Required for: kill
+#include <sys/prctl.h>   // Required for: PR_GET_TIMERSLACK
+#include <sys/wait.h>    // Required for: waitpid
+#include <unistd.h>      // Required for: fork
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/former_frame_wait.h"
 #include "bench/process_figures.h"
 #include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/frame_loop.h"
+#include "runtime/frame/pause_events.h"
 
 namespace {
 
 constexpr double kInterval = 1000.0 / 60.0;
+// Frames run before measuring, so each loop starts from its settled state (about a second).
+constexpr int kSettleFrames = 60;
 
 struct Figures {
-    double median, p99, worst, cpu_per_second;
+    double median, p99_deviation, worst_deviation, late_percent, cpu_per_second;
 };
 
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    size_t rank = size_t(std::ceil(share * double(values.size())));
+    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
 Figures measure(int frames, void (*frame)()) {
+    for (int i = 0; i < kSettleFrames; ++i) frame();
     std::vector<double> stamps;
     stamps.reserve(frames + 1);
-    frame();  // settle the schedule first
     double cpu_start = qnb::bench::process_cpu_ms();
     stamps.push_back(qnb::read_timer_ms());
     for (int i = 0; i < frames; ++i) {
@@ -43,17 +62,17 @@ Figures measure(int frames, void (*frame)()) {
     double cpu = qnb::bench::process_cpu_ms() - cpu_start;
     std::vector<double> intervals;
     std::vector<double> deviations;
+    int late = 0;
     for (size_t i = 1; i < stamps.size(); ++i) {
         intervals.push_back(stamps[i] - stamps[i - 1]);
         deviations.push_back(std::fabs(intervals.back() - kInterval));
+        if (intervals.back() > 2.0 * kInterval) ++late;
     }
-    std::sort(intervals.begin(), intervals.end());
-    std::vector<double> sorted_dev = deviations;
-    std::sort(sorted_dev.begin(), sorted_dev.end());
     Figures f{};
-    f.median = intervals[intervals.size() / 2];
-    f.p99 = intervals[std::min(intervals.size() - 1, size_t(intervals.size() * 0.99))];
-    f.worst = sorted_dev.back();
+    f.median = percentile(intervals, 0.5);
+    f.p99_deviation = percentile(deviations, 0.99);
+    f.worst_deviation = *std::max_element(deviations.begin(), deviations.end());
+    f.late_percent = 100.0 * late / double(intervals.size());
     f.cpu_per_second = cpu / (wall / 1000.0);
     return f;
 }
@@ -63,7 +82,12 @@ void runtime_frame() {
     qnb::present_frame();
 }
 
-// The plain alternative: swap, handle events, sleep until the next sixtieth.
+void former_frame() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    qnb::bench::present_frame_with_former_wait();
+}
+
+// The plain alternative: swap, handle events, sleep the exact time left to the next sixtieth.
 double g_plain_due = 0.0;
 void plain_frame() {
     glClear(GL_COLOR_BUFFER_BIT);
@@ -74,13 +98,86 @@ void plain_frame() {
     double now = qnb::read_timer_ms();
     if (g_plain_due == 0.0) g_plain_due = now;
     g_plain_due += kInterval;
-    if (g_plain_due > now) qnb::sleep_ms(g_plain_due - now);
+    if (g_plain_due > now) {
+        double left_ns = (g_plain_due - now) * 1.0e6;
+        timespec wait{time_t(left_ns / 1.0e9), long(std::fmod(left_ns, 1.0e9))};
+        while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        }
+    }
     if (g_plain_due < now) g_plain_due = now;
 }
 
+// Processes that keep a core busy each while they live.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count) {
+        for (int i = 0; i < count; ++i) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long spins = 0;
+                for (;;) spins = spins + 1;
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    ~BusyProcesses() {
+        for (pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyProcesses(const BusyProcesses&) = delete;
+    BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+void print_header() {
+    std::printf("  %-34s %10s %10s %10s %12s %10s\n", "loop", "median ms", "p99 dev ms",
+                "worst dev", "late >1 int", "CPU ms/s");
+}
+
 void print(const char* name, const Figures& f) {
-    std::printf("%-28s %10.3f %10.3f %12.3f %14.1f\n", name, f.median, f.p99, f.worst,
-                f.cpu_per_second);
+    std::printf("  %-34s %10.3f %10.3f %10.3f %11.2f%% %10.1f\n", name, f.median,
+                f.p99_deviation, f.worst_deviation, f.late_percent, f.cpu_per_second);
+}
+
+void run_condition(const char* what, int busy, int frames) {
+    BusyProcesses load(busy);
+    std::printf("%s (load average %s)\n", what, qnb::bench::load_average_text().c_str());
+    print_header();
+    Figures runtime = measure(frames, runtime_frame);
+    print("present_frame (runtime)", runtime);
+    Figures former = measure(frames, former_frame);
+    print("present_frame, former wait (ref)", former);
+    Figures plain = measure(frames, plain_frame);
+    print("swap + plain sleep of the rest", plain);
+    std::printf("  runtime / reference: CPU %.2fx, p99 deviation %.2fx\n",
+                runtime.cpu_per_second / former.cpu_per_second,
+                runtime.p99_deviation / former.p99_deviation);
+}
+
+// CPU time per second while present_frame holds the program in the pause loop; a helper
+// thread gives the window the focus back after the given time.
+double paused_cpu_per_second(double seconds) {
+    Uint32 window_id = SDL_GetWindowID(qnb::display()->window);
+    std::thread resume([seconds, window_id] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window_id;
+        event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&event);
+    });
+    qnb::set_pause(1);
+    double wall0 = qnb::read_timer_ms();
+    double cpu0 = qnb::bench::process_cpu_ms();
+    qnb::present_frame();
+    double wall = qnb::read_timer_ms() - wall0;
+    double cpu = qnb::bench::process_cpu_ms() - cpu0;
+    resume.join();
+    return cpu / (wall / 1000.0);
 }
 
 }  // namespace
@@ -101,12 +198,19 @@ int main(int argc, char** argv) {
     // Without vertical sync, so the pacing itself is what is measured.
     SDL_GL_SetSwapInterval(0);
 
-    std::printf("%d empty frames at 60 fps (target interval %.3f ms), renderer %s\n", frames,
-                kInterval, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("%-28s %10s %10s %12s %14s\n", "loop", "median ms", "p99 ms",
-                "worst dev ms", "CPU ms per s");
-    print("present_frame (runtime)", measure(frames, runtime_frame));
-    print("swap + sleep remaining", measure(frames, plain_frame));
+    std::printf("%d empty frames at 60 fps (target interval %.3f ms) after %d to settle, "
+                "renderer %s, %ld cores\n",
+                frames, kInterval, kSettleFrames,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("p99 dev / worst dev: deviation of a frame interval from the target; late >1 int: "
+                "share of intervals longer than two targets\n");
+    run_condition("idle", 0, frames);
+    run_condition("one busy process beside it", 1, frames);
+    run_condition("two busy processes beside it", 2, frames);
+    std::printf("thread's timer slack after the runs: %ld ns\n", long(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)));
+
+    std::printf("paused loop (load average %s)\n", qnb::bench::load_average_text().c_str());
+    std::printf("  CPU ms per s while paused: %.2f\n", paused_cpu_per_second(3.0));
     qnb::destroy_display();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
