@@ -1,0 +1,40 @@
+// How late this machine's sleeps wake up, learned from the recent ones: the margin before a
+// deadline at which a sleep should end, so that a short spin finishes exactly on time. Pure
+// arithmetic over the measured lateness, so it can be tested without a clock.
+#pragma once
+
+#include <array>
+
+namespace qnb {
+
+class WakeLateness {
+public:
+    // About a second of frames: the margin follows a change of load within a second or two.
+    static constexpr int kRecent = 64;
+    // The share of recent wake-ups the margin covers; the rarer, later ones are not worth
+    // spinning for on every frame.
+    static constexpr double kCoveredShare = 0.95;
+    // Added to the percentile: the clock readings and message pumps of the spin itself.
+    static constexpr double kPaddingMs = 0.05;
+    // Before any wake-up has been measured: generous, shrinking as sleeps are measured.
+    static constexpr double kInitialMarginMs = 1.0;
+    // Never spin for less than a few clock readings, nor for more than 2 ms a wait: past
+    // that the machine is too busy for spinning to help and it only takes CPU from others.
+    static constexpr double kMinMarginMs = 0.05;
+    static constexpr double kMaxMarginMs = 2.0;
+
+    // Notes how many ms after the time asked for a sleep woke up.
+    void record(double late_ms);
+    // How long before a deadline the next sleep should end.
+    double margin_ms() const { return margin_; }
+    // The lateness within which the given share of the remembered wake-ups stayed (0 before any).
+    double percentile(double share) const;
+
+private:
+    std::array<double, kRecent> recent_{};
+    int count_ = 0;
+    int next_ = 0;
+    double margin_ = kInitialMarginMs;
+};
+
+}  // namespace qnb
