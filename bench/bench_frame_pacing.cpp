@@ -2,8 +2,8 @@
 // former wait (the reference) and a plain loop that swaps and sleeps the remaining time; on an
 // idle machine and with busy processes beside it. Prints the median frame interval, the 99th
 // percentile and worst deviation from 1000/60 ms, the share of frames more than one interval
-// late, and the process's CPU time per second of wall time; then the CPU time per second of
-// the paused loop.
+// late, the process's CPU time per second of wall time and the wake margin the runtime learned;
+// then the CPU time per second of the paused loop.
 //
 //   scripts/with-display.sh build/bench/bench_frame_pacing [frames]
 #include <SDL.h>
@@ -42,6 +42,13 @@ struct Figures {
     double median, p99_deviation, worst_deviation, late_percent, cpu_per_second;
 };
 
+// The runtime's wake margin as each frame left it, over the measured frames.
+struct MarginFigures {
+    double sum = 0, largest = 0;
+    int frames = 0;
+};
+MarginFigures g_margins;
+
 double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     size_t rank = size_t(std::ceil(share * double(values.size())));
@@ -50,6 +57,7 @@ double percentile(std::vector<double> values, double share) {
 
 Figures measure(int frames, void (*frame)()) {
     for (int i = 0; i < kSettleFrames; ++i) frame();
+    g_margins = MarginFigures{};
     std::vector<double> stamps;
     stamps.reserve(frames + 1);
     double cpu_start = qnb::bench::process_cpu_ms();
@@ -77,9 +85,14 @@ Figures measure(int frames, void (*frame)()) {
     return f;
 }
 
+
 void runtime_frame() {
     glClear(GL_COLOR_BUFFER_BIT);
     qnb::present_frame();
+    double margin = qnb::wake_margin_ms();
+    g_margins.sum += margin;
+    g_margins.largest = std::max(g_margins.largest, margin);
+    ++g_margins.frames;
 }
 
 void former_frame() {
@@ -143,11 +156,20 @@ void print(const char* name, const Figures& f) {
                 f.p99_deviation, f.worst_deviation, f.late_percent, f.cpu_per_second);
 }
 
-void run_condition(const char* what, int busy, int frames) {
+void run_condition(int busy, int frames) {
     BusyProcesses load(busy);
-    std::printf("%s (load average %s)\n", what, qnb::bench::load_average_text().c_str());
+    long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    if (busy == 0) {
+        std::printf("idle");
+    } else {
+        std::printf("%d busy process%s beside it, %ld of %ld cores left for the loop", busy,
+                    busy == 1 ? "" : "es", std::max(0L, cores - busy), cores);
+    }
+    std::printf(" (load average %s)\n", qnb::bench::load_average_text().c_str());
     print_header();
     Figures runtime = measure(frames, runtime_frame);
+    MarginFigures margins = g_margins;
+    g_margins = MarginFigures{};
     print("present_frame (runtime)", runtime);
     Figures former = measure(frames, former_frame);
     print("present_frame, former wait (ref)", former);
@@ -156,6 +178,8 @@ void run_condition(const char* what, int busy, int frames) {
     std::printf("  runtime / reference: CPU %.2fx, p99 deviation %.2fx\n",
                 runtime.cpu_per_second / former.cpu_per_second,
                 runtime.p99_deviation / former.p99_deviation);
+    std::printf("  runtime's learned wake margin: mean %.3f ms, largest %.3f ms\n",
+                margins.sum / std::max(1, margins.frames), margins.largest);
 }
 
 // CPU time per second while present_frame holds the program in the pause loop; a helper
@@ -204,9 +228,7 @@ int main(int argc, char** argv) {
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("p99 dev / worst dev: deviation of a frame interval from the target; late >1 int: "
                 "share of intervals longer than two targets\n");
-    run_condition("idle", 0, frames);
-    run_condition("one busy process beside it", 1, frames);
-    run_condition("two busy processes beside it", 2, frames);
+    for (int busy = 0; busy <= 2; ++busy) run_condition(busy, frames);
     std::printf("thread's timer slack after the runs: %ld ns\n", long(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)));
 
     std::printf("paused loop (load average %s)\n", qnb::bench::load_average_text().c_str());
