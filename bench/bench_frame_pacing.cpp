@@ -35,19 +35,28 @@
 namespace {
 
 constexpr double kInterval = 1000.0 / 60.0;
-// Frames run before measuring, so each loop starts from its settled state (about a second).
-constexpr int kSettleFrames = 60;
+// The loops take turns in rounds, so a change in the machine's load falls on all of them alike.
+constexpr int kRounds = 6;
+// Frames each loop runs unmeasured at the start of its turn, to pick up its own schedule again.
+constexpr int kSettleFrames = 10;
+
+// One loop's measured frames over all its turns.
+struct Samples {
+    std::vector<double> intervals;
+    double cpu_ms = 0, wall_ms = 0;
+};
 
 struct Figures {
     double median, p99_deviation, worst_deviation, late_percent, cpu_per_second;
 };
 
-// The runtime's wake margin as each frame left it, over the measured frames.
+// The runtime's wake margin as each measured frame left it.
 struct MarginFigures {
     double sum = 0, largest = 0;
     int frames = 0;
 };
 MarginFigures g_margins;
+bool g_measuring = false;
 
 double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
@@ -55,40 +64,43 @@ double percentile(std::vector<double> values, double share) {
     return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
 }
 
-Figures measure(int frames, void (*frame)()) {
+void run_turn(int frames, void (*frame)(), Samples& samples) {
     for (int i = 0; i < kSettleFrames; ++i) frame();
-    g_margins = MarginFigures{};
-    std::vector<double> stamps;
-    stamps.reserve(frames + 1);
+    g_measuring = true;
     double cpu_start = qnb::bench::process_cpu_ms();
-    stamps.push_back(qnb::read_timer_ms());
+    double start = qnb::read_timer_ms();
+    double previous = start;
     for (int i = 0; i < frames; ++i) {
         frame();
-        stamps.push_back(qnb::read_timer_ms());
+        double now = qnb::read_timer_ms();
+        samples.intervals.push_back(now - previous);
+        previous = now;
     }
-    double wall = stamps.back() - stamps.front();
-    double cpu = qnb::bench::process_cpu_ms() - cpu_start;
-    std::vector<double> intervals;
-    std::vector<double> deviations;
-    int late = 0;
-    for (size_t i = 1; i < stamps.size(); ++i) {
-        intervals.push_back(stamps[i] - stamps[i - 1]);
-        deviations.push_back(std::fabs(intervals.back() - kInterval));
-        if (intervals.back() > 2.0 * kInterval) ++late;
-    }
-    Figures f{};
-    f.median = percentile(intervals, 0.5);
-    f.p99_deviation = percentile(deviations, 0.99);
-    f.worst_deviation = *std::max_element(deviations.begin(), deviations.end());
-    f.late_percent = 100.0 * late / double(intervals.size());
-    f.cpu_per_second = cpu / (wall / 1000.0);
-    return f;
+    g_measuring = false;
+    samples.wall_ms += previous - start;
+    samples.cpu_ms += qnb::bench::process_cpu_ms() - cpu_start;
 }
 
+Figures figures_of(const Samples& samples) {
+    std::vector<double> deviations;
+    int late = 0;
+    for (double interval : samples.intervals) {
+        deviations.push_back(std::fabs(interval - kInterval));
+        if (interval > 2.0 * kInterval) ++late;
+    }
+    Figures f{};
+    f.median = percentile(samples.intervals, 0.5);
+    f.p99_deviation = percentile(deviations, 0.99);
+    f.worst_deviation = *std::max_element(deviations.begin(), deviations.end());
+    f.late_percent = 100.0 * late / double(samples.intervals.size());
+    f.cpu_per_second = samples.cpu_ms / (samples.wall_ms / 1000.0);
+    return f;
+}
 
 void runtime_frame() {
     glClear(GL_COLOR_BUFFER_BIT);
     qnb::present_frame();
+    if (!g_measuring) return;
     double margin = qnb::wake_margin_ms();
     g_margins.sum += margin;
     g_margins.largest = std::max(g_margins.largest, margin);
@@ -167,19 +179,24 @@ void run_condition(int busy, int frames) {
     }
     std::printf(" (load average %s)\n", qnb::bench::load_average_text().c_str());
     print_header();
-    Figures runtime = measure(frames, runtime_frame);
-    MarginFigures margins = g_margins;
     g_margins = MarginFigures{};
+    Samples runtime_samples, former_samples, plain_samples;
+    int per_turn = std::max(1, frames / kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+        run_turn(per_turn, runtime_frame, runtime_samples);
+        run_turn(per_turn, former_frame, former_samples);
+        run_turn(per_turn, plain_frame, plain_samples);
+    }
+    Figures runtime = figures_of(runtime_samples);
+    Figures former = figures_of(former_samples);
     print("present_frame (runtime)", runtime);
-    Figures former = measure(frames, former_frame);
     print("present_frame, former wait (ref)", former);
-    Figures plain = measure(frames, plain_frame);
-    print("swap + plain sleep of the rest", plain);
+    print("swap + plain sleep of the rest", figures_of(plain_samples));
     std::printf("  runtime / reference: CPU %.2fx, p99 deviation %.2fx\n",
                 runtime.cpu_per_second / former.cpu_per_second,
                 runtime.p99_deviation / former.p99_deviation);
     std::printf("  runtime's learned wake margin: mean %.3f ms, largest %.3f ms\n",
-                margins.sum / std::max(1, margins.frames), margins.largest);
+                g_margins.sum / std::max(1, g_margins.frames), g_margins.largest);
 }
 
 // CPU time per second while present_frame holds the program in the pause loop; a helper
@@ -222,9 +239,9 @@ int main(int argc, char** argv) {
     // Without vertical sync, so the pacing itself is what is measured.
     SDL_GL_SetSwapInterval(0);
 
-    std::printf("%d empty frames at 60 fps (target interval %.3f ms) after %d to settle, "
-                "renderer %s, %ld cores\n",
-                frames, kInterval, kSettleFrames,
+    std::printf("%d empty frames at 60 fps per loop (target interval %.3f ms), in %d turns of each "
+                "loop after %d frames to settle, renderer %s, %ld cores\n",
+                frames, kInterval, kRounds, kSettleFrames,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("p99 dev / worst dev: deviation of a frame interval from the target; late >1 int: "
                 "share of intervals longer than two targets\n");
