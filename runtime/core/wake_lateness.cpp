@@ -12,7 +12,7 @@ void WakeLateness::record(double late_ms) {
     recent_[next_] = std::max(late_ms, 0.0);
     next_ = (next_ + 1) % kRecent;
     count_ = std::min(count_ + 1, kRecent);
-    margin_ = std::clamp(percentile(kCoveredShare) + kPaddingMs, kMinMarginMs, kMaxMarginMs);
+    margin_ = std::min(percentile(kCoveredShare) + kPaddingMs, kMaxMarginMs);
 }
 
 double WakeLateness::percentile(double share) const {

@@ -14,13 +14,13 @@ public:
     // The share of recent wake-ups the margin covers; the rarer, later ones are not worth
     // spinning for on every frame.
     static constexpr double kCoveredShare = 0.95;
-    // Added to the percentile: the clock readings and message pumps of the spin itself.
+    // Added to the percentile, and so the least margin: the clock readings and message pumps
+    // of the spin itself.
     static constexpr double kPaddingMs = 0.05;
     // Before any wake-up has been measured: generous, shrinking as sleeps are measured.
     static constexpr double kInitialMarginMs = 1.0;
-    // Never spin for less than a few clock readings, nor for more than 2 ms a wait: past
-    // that the machine is too busy for spinning to help and it only takes CPU from others.
-    static constexpr double kMinMarginMs = 0.05;
+    // Never more than 2 ms of spin a wait: past that the machine is too busy for spinning to
+    // keep frames on time, and the spin only takes CPU from the work that keeps it busy.
     static constexpr double kMaxMarginMs = 2.0;
 
     // Notes how many ms after the time asked for a sleep woke up.

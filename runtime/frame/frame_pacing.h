@@ -12,10 +12,10 @@ namespace qnb {
 class DeadlineClock {
 public:
     virtual ~DeadlineClock() = default;
-    virtual double now_ms() = 0;                 // timer reading
-    virtual double wake_margin_ms() = 0;         // how long before a deadline sleeps should end
+    virtual double now_ms() = 0;                   // timer reading
+    virtual double wake_margin_ms() = 0;           // how long before a deadline sleeps should end
     virtual void sleep_until(double wake_ms) = 0;  // suspend the thread until that reading
-    virtual void pump() = 0;                     // handle pending window messages
+    virtual void pump() = 0;                       // handle pending window messages
 };
 
 // Waits until the frame is due; returns the time to schedule from (the due time or later).

@@ -46,7 +46,7 @@ TEST(TimerSleep, SleepingLearnsAMarginAndLowersTheThreadsTimerSlack) {
         int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
         EXPECT_DOUBLE_EQ(wake_margin_ms(), WakeLateness::kInitialMarginMs);
         for (int i = 0; i < 10; ++i) sleep_until_timer_ms(read_timer_ms() + 1.0);
-        EXPECT_GE(wake_margin_ms(), WakeLateness::kMinMarginMs);
+        EXPECT_GE(wake_margin_ms(), WakeLateness::kPaddingMs);
         EXPECT_LE(wake_margin_ms(), WakeLateness::kMaxMarginMs);
         int after = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
         EXPECT_LE(after, 1000);

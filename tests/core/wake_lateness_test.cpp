@@ -40,7 +40,7 @@ TEST(WakeLateness, MarginIsAHighPercentileOfRecentLatenessPlusPaddingWithinBound
         {{{kRecent, 0.06}}, 0.06 + pad, "steady wake-ups"},
         {{{kRecent - 3, 0.05}, {3, 5.0}}, 0.05 + pad, "the rare late few are not spun for"},
         {{{kRecent - 4, 0.05}, {4, 0.4}}, 0.4 + pad, "more than one in twenty late: covered"},
-        {{{kRecent, 0.0}}, WakeLateness::kMinMarginMs, "never below a few clock readings"},
+        {{{kRecent, 0.0}}, pad, "wake-ups on the dot still leave room for the spin"},
         {{{kRecent, 10.0}}, WakeLateness::kMaxMarginMs, "never more than 2 ms of spin"},
         {{{kRecent, 1.0}, {kRecent, 0.1}}, 0.1 + pad, "a second of calm forgets the load before"},
         {{{kRecent, 0.1}, {8, 1.5}}, 1.5 + pad, "a burst of load is followed at once"},
@@ -64,7 +64,7 @@ TEST(WakeLateness, ImpossibleReadingsCannotUnsettleTheMargin) {
     EXPECT_DOUBLE_EQ(lateness.margin_ms(), settled);
     // An absolute sleep cannot wake early: a negative reading counts as on time.
     for (int i = 0; i < kRecent; ++i) lateness.record(-3.0);
-    EXPECT_DOUBLE_EQ(lateness.margin_ms(), WakeLateness::kMinMarginMs);
+    EXPECT_DOUBLE_EQ(lateness.margin_ms(), WakeLateness::kPaddingMs);
     for (int i = 0; i < kRecent; ++i) lateness.record(std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ(lateness.margin_ms(), WakeLateness::kMaxMarginMs);
 }
