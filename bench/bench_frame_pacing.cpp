@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <GL/gl.h>
 #include <signal.h>      // Required for: kill
-#include <sys/prctl.h>   // Required for: PR_GET_TIMERSLACK
+#include <sys/prctl.h>   // Required for: PR_GET_TIMERSLACK, PR_SET_PDEATHSIG
 #include <sys/wait.h>    // Required for: waitpid
 #include <unistd.h>      // Required for: fork
 
@@ -136,9 +136,13 @@ void plain_frame() {
 class BusyProcesses {
 public:
     explicit BusyProcesses(int count) {
+        const pid_t parent = getpid();
         for (int i = 0; i < count; ++i) {
             pid_t pid = fork();
             if (pid == 0) {
+                // Should the benchmark die first, the spinning ends with it.
+                prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+                if (getppid() != parent) _exit(0);
                 volatile unsigned long spins = 0;
                 for (;;) spins = spins + 1;
             }
@@ -246,7 +250,9 @@ int main(int argc, char** argv) {
     std::printf("p99 dev / worst dev: deviation of a frame interval from the target; late >1 int: "
                 "share of intervals longer than two targets\n");
     for (int busy = 0; busy <= 2; ++busy) run_condition(busy, frames);
-    std::printf("thread's timer slack after the runs: %ld ns\n", long(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)));
+    std::printf("timer slack of the loops' thread: %ld ns (lowered by the runtime's first deadline "
+                "sleep, so all three loops ran with it)\n",
+                long(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)));
 
     std::printf("paused loop (load average %s)\n", qnb::bench::load_average_text().c_str());
     std::printf("  CPU ms per s while paused: %.2f\n", paused_cpu_per_second(3.0));
