@@ -17,11 +17,12 @@ public:
     // Added to the percentile, and so the least margin: the clock readings and message pumps
     // of the spin itself.
     static constexpr double kPaddingMs = 0.05;
-    // Before any wake-up has been measured: generous, shrinking as sleeps are measured.
-    static constexpr double kInitialMarginMs = 1.0;
-    // Never more than 2 ms of spin a wait: past that the machine is too busy for spinning to
-    // keep frames on time, and the spin only takes CPU from the work that keeps it busy.
-    static constexpr double kMaxMarginMs = 2.0;
+    // Never more than half a millisecond of spin a wait. Wake-ups later than that come from
+    // waiting for a CPU, not from the timer; spinning longer then makes frames later still,
+    // as the scheduler favours the thread that used less of the CPU.
+    static constexpr double kMaxMarginMs = 0.5;
+    // Before any wake-up has been measured: the most, shrinking as sleeps are measured.
+    static constexpr double kInitialMarginMs = kMaxMarginMs;
 
     // Notes how many ms after the time asked for a sleep woke up.
     void record(double late_ms);

@@ -41,9 +41,9 @@ TEST(WakeLateness, MarginIsAHighPercentileOfRecentLatenessPlusPaddingWithinBound
         {{{kRecent - 3, 0.05}, {3, 5.0}}, 0.05 + pad, "the rare late few are not spun for"},
         {{{kRecent - 4, 0.05}, {4, 0.4}}, 0.4 + pad, "more than one in twenty late: covered"},
         {{{kRecent, 0.0}}, pad, "wake-ups on the dot still leave room for the spin"},
-        {{{kRecent, 10.0}}, WakeLateness::kMaxMarginMs, "never more than 2 ms of spin"},
+        {{{kRecent, 10.0}}, WakeLateness::kMaxMarginMs, "never more than half a millisecond of spin"},
         {{{kRecent, 1.0}, {kRecent, 0.1}}, 0.1 + pad, "a second of calm forgets the load before"},
-        {{{kRecent, 0.1}, {8, 1.5}}, 1.5 + pad, "a burst of load is followed at once"},
+        {{{kRecent, 0.1}, {8, 0.3}}, 0.3 + pad, "a burst of late wake-ups is followed at once"},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(learned(c.runs).margin_ms(), c.margin, 1e-12) << c.what;
