@@ -50,14 +50,14 @@ struct PacedFigures {
     double cpu_per_second() const { return cpu_ms * 1000.0 / wall_ms; }
 };
 
-PacedFigures run_paced(int frames, void (*present)()) {
+// Adds a turn of paced frames, after a few unmeasured ones that pick up the schedule again.
+void run_paced(int frames, void (*present)(), PacedFigures& f) {
+    run_frames(10, present);
     const double wall0 = read_timer_ms();
     const double cpu0 = qnb::bench::process_cpu_ms();
-    PacedFigures f;
-    f.frames = run_frames(frames, present).frames;
-    f.wall_ms = read_timer_ms() - wall0;
-    f.cpu_ms = qnb::bench::process_cpu_ms() - cpu0;
-    return f;
+    f.frames += run_frames(frames, present).frames;
+    f.wall_ms += read_timer_ms() - wall0;
+    f.cpu_ms += qnb::bench::process_cpu_ms() - cpu0;
 }
 
 void print_paced(const char* name, const PacedFigures& f) {
@@ -85,12 +85,15 @@ int bench_main() {
     play_music(songs.at(0).music_file, 0);
     run_frames(30);  // warm-up
 
-    // Paced at 60 frames per second, as the disk runs, then the same with the former wait.
-    const PacedFigures paced = run_paced(300, present_frame);
+    // Paced at 60 frames per second, as the disk runs, taking turns with the former wait so
+    // that a change in the machine's load falls on both alike.
+    PacedFigures paced, former;
+    for (int turn = 0; turn < 3; ++turn) {
+        run_paced(100, present_frame, paced);
+        run_paced(100, qnb::bench::present_frame_with_former_wait, former);
+    }
     const long rss = qnb::bench::resident_kib();
     const int playing = is_music_playing();
-    run_frames(30, qnb::bench::present_frame_with_former_wait);  // settle its schedule
-    const PacedFigures former = run_paced(300, qnb::bench::present_frame_with_former_wait);
 
     // Unpaced: how long the screen itself takes, cached and decoded every frame.
     set_frame_rate(0);
