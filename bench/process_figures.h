@@ -1,10 +1,13 @@
-// Whole-process figures the benchmarks print: CPU time used and resident memory.
+// Whole-process figures the benchmarks print: CPU time used and resident memory; and the
+// machine's load average, which says how far figures taken beside other work can be trusted.
 #pragma once
 
 #include <sys/resource.h>  // Required for: getrusage
 #include <unistd.h>        // Required for: sysconf
 
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 namespace qnb::bench {
 
@@ -22,6 +25,16 @@ inline long resident_kib() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The load average over 1, 5 and 15 minutes, as text.
+inline std::string load_average_text() {
+    std::ifstream file("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    file >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
 }
 
 }  // namespace qnb::bench

@@ -15,4 +15,4 @@
 #include "runtime/core/url_coding.h"    // url_encode, url_decode, utf8_to_latin1
 #include "runtime/core/diagnostics.h"   // write_log, debug_print, print_out, print_err, assert_value
 #include "runtime/core/program_end.h"   // end_program: every way out of the program
-#include "runtime/core/timer.h"         // read_timer_ms, sleep_ms, frame_interval_for_rate
+#include "runtime/core/timer.h"         // read_timer_ms, sleep_ms, deadline sleeps, frame_interval_for_rate

@@ -1,18 +1,43 @@
-// The millisecond timer on the monotonic clock.
+// The millisecond timer on the monotonic clock and sleeping to deadlines on it.
 #include "runtime/core/timer.h"
 
+#include <sys/prctl.h>  // Required for: PR_SET_TIMERSLACK
+#include <time.h>       // Required for: clock_gettime, clock_nanosleep
+
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <cmath>
+#include <cstdint>
+
+#include "runtime/core/wake_lateness.h"
 
 namespace qnb {
 
 namespace {
 TimerOrigin g_timer;
 
-double monotonic_ms() {
+// Each thread learns its own wake-ups: its timer slack and its load are its own.
+thread_local WakeLateness t_wake_lateness;
+thread_local bool t_timer_slack_lowered = false;
+
+// The kernel may defer a sleeping thread's wake-up by the thread's timer slack (50 us by
+// default) to merge it with others; a microsecond keeps that out of every frame's spin.
+constexpr unsigned long kTimerSlackNs = 1000;
+// Longest single sleep: about 24.8 days, the most the millisecond commands can ask for.
+constexpr double kLongestSleepMs = 2147483647.0;
+
+int64_t monotonic_ns() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double timer_reading(int64_t raw_ns) { return g_timer.read(double(raw_ns) / 1.0e6); }
+
+void lower_timer_slack() {
+    if (t_timer_slack_lowered) return;
+    t_timer_slack_lowered = true;
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
 }
 }  // namespace
 
@@ -27,7 +52,7 @@ double TimerOrigin::read(double raw_ms) {
 // The monotonic clock always exists here, so there is no coarser fallback to choose.
 void init_timer() {}
 
-double read_timer_ms() { return g_timer.read(monotonic_ms()); }
+double read_timer_ms() { return timer_reading(monotonic_ns()); }
 
 double frame_time_between(double previous, double current) {
     double elapsed = current - previous;
@@ -36,13 +61,40 @@ double frame_time_between(double previous, double current) {
 
 double frame_interval_for_rate(int rate) { return rate > 0 ? 1000.0 / rate : 2.0; }
 
+double sleep_until_timer_ms(double wake_ms) {
+    int64_t start_ns = monotonic_ns();
+    double now = timer_reading(start_ns);
+    double wait_ms = wake_ms - now;
+    if (!(wait_ms > 0.0)) return now;
+    lower_timer_slack();
+    int64_t wake_ns = start_ns + int64_t(std::min(wait_ms, kLongestSleepMs) * 1.0e6);
+    timespec wake{time_t(wake_ns / 1000000000), long(wake_ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+    int64_t woke_ns = monotonic_ns();
+    t_wake_lateness.record(double(woke_ns - wake_ns) / 1.0e6);
+    return timer_reading(woke_ns);
+}
+
+double wake_margin_ms() { return t_wake_lateness.margin_ms(); }
+
+double wait_until_timer_ms(double deadline_ms) {
+    double now = read_timer_ms();
+    double wake = deadline_ms - wake_margin_ms();
+    if (now < wake) now = sleep_until_timer_ms(wake);
+    // The last fraction of a millisecond: spin on the clock.
+    while (now < deadline_ms) now = read_timer_ms();
+    return now;
+}
+
 void sleep_ms(double ms) {
     if (!(ms >= 1.0)) return;
-    if (ms > 2147483647.0) ms = 2147483647.0;
-    long whole = long(ms);
-    timespec wait{whole / 1000, (whole % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
+    wait_until_timer_ms(read_timer_ms() + std::floor(std::min(ms, kLongestSleepMs)));
+}
+
+void doze_ms(double ms) {
+    if (!(ms > 0.0)) return;
+    sleep_until_timer_ms(read_timer_ms() + std::min(ms, kLongestSleepMs));
 }
 
 }  // namespace qnb

@@ -25,13 +25,14 @@ namespace qnb {
 
 namespace {
 
-// The real clock, sleeper and message pump of the waiting loop.
-class WindowPacingClock final : public PacingClock {
+// The real clock, deadline sleep and message pump of the frame wait.
+class WindowPacingClock final : public DeadlineClock {
 public:
     WindowPacingClock(OpenGLVoredura& display, HandlerRoutine handler)
         : display_(display), handler_(handler) {}
     double now_ms() override { return read_timer_ms(); }
-    void sleep(int ms) override { sleep_ms(ms); }
+    double wake_margin_ms() override { return qnb::wake_margin_ms(); }
+    void sleep_until(double wake_ms) override { sleep_until_timer_ms(wake_ms); }
     void pump() override { pump_messages(&display_, handler_); }
 
 private:
@@ -50,7 +51,7 @@ int swap_and_pace(OpenGLVoredura& display, HandlerRoutine handler) {
     //    (3D scene: pending depth clear here)
     // 3. Wait until the frame is due, pumping messages.
     WindowPacingClock clock(display, handler);
-    double now = wait_for_frame_due(display.next_frame_due, clock);
+    double now = wait_for_frame_deadline(display.next_frame_due, clock);
     // 4. Advance the schedule by one interval (at most one skipped when late).
     display.next_frame_due = next_frame_schedule(display.next_frame_due, display.frame_interval, now);
     return 1;

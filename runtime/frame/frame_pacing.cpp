@@ -3,6 +3,31 @@
 
 namespace qnb {
 
+double wait_for_frame_deadline(double next_frame_due, DeadlineClock& clock) {
+    bool slept = false;
+    for (;;) {
+        clock.pump();
+        double now = clock.now_ms();
+        if (!(now < next_frame_due)) return now;
+        // One sleep ends the wake margin before the due time; the rest is a spin that keeps
+        // pumping messages, so the window answers right up to the frame.
+        double wake = next_frame_due - clock.wake_margin_ms();
+        if (!slept && now < wake) {
+            clock.sleep_until(wake);
+            slept = true;
+        }
+    }
+}
+
+double next_frame_schedule(double next_frame_due, double frame_interval, double now) {
+    if (!(frame_interval > 0.0)) return next_frame_due;
+    double next = next_frame_due + frame_interval;
+    if (now > next) next += frame_interval;
+    // More than two intervals late: restart from now instead of rushing to catch up.
+    if (now > next) next = now + frame_interval;
+    return next;
+}
+
 double wait_for_frame_due(double next_frame_due, PacingClock& clock) {
     for (;;) {
         clock.pump();
@@ -18,15 +43,6 @@ double wait_for_frame_due(double next_frame_due, PacingClock& clock) {
         if (remaining > 1.0) continue;  // busy wait, still pumping messages
         return now;
     }
-}
-
-double next_frame_schedule(double next_frame_due, double frame_interval, double now) {
-    if (!(frame_interval > 0.0)) return next_frame_due;
-    double next = next_frame_due + frame_interval;
-    if (now > next) next += frame_interval;
-    // More than two intervals late: restart from now instead of rushing to catch up.
-    if (now > next) next = now + frame_interval;
-    return next;
 }
 
 }  // namespace qnb

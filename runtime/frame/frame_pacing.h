@@ -1,12 +1,32 @@
 // Frame pacing arithmetic, kept free of clocks and windows so it can be tested as a pure
-// function of the clock readings: sleep only when more than 7 ms remain, wake 3 ms early,
-// pump messages in a busy loop for the rest, then advance the schedule by one interval
-// (a late frame skips at most one interval before the schedule restarts from now).
+// function of the clock readings. The frame wait sleeps to an absolute deadline shortly before
+// the frame is due (the wake margin, learned from how late this machine's sleeps wake up) and
+// spins the rest, pumping the window's messages before and after the sleep and while it spins.
+// Then the schedule advances by one interval (a late frame skips at most one interval before
+// the schedule restarts from now).
 #pragma once
 
 namespace qnb {
 
-// What the waiting loop needs from the outside world.
+// What the frame wait needs from the outside world.
+class DeadlineClock {
+public:
+    virtual ~DeadlineClock() = default;
+    virtual double now_ms() = 0;                   // timer reading
+    virtual double wake_margin_ms() = 0;           // how long before a deadline sleeps should end
+    virtual void sleep_until(double wake_ms) = 0;  // suspend the thread until that reading
+    virtual void pump() = 0;                       // handle pending window messages
+};
+
+// Waits until the frame is due; returns the time to schedule from (the due time or later).
+double wait_for_frame_deadline(double next_frame_due, DeadlineClock& clock);
+// The next due time after a frame that ended at now.
+double next_frame_schedule(double next_frame_due, double frame_interval, double now);
+
+// The former wait, for a sleep trusted only to the millisecond (one that may wake up to 15 ms
+// late): sleep only when more than 7 ms remain, wake 3 ms early, pump messages in a busy loop
+// until at most 1 ms remains. present_frame no longer uses it; the benchmarks measure the
+// frame wait against it.
 class PacingClock {
 public:
     virtual ~PacingClock() = default;
@@ -15,9 +35,7 @@ public:
     virtual void pump() = 0;          // handle pending window messages
 };
 
-// Runs the waiting loop until the frame is due; returns the time to schedule from.
+// Runs the former waiting loop until the frame is due; returns the time to schedule from.
 double wait_for_frame_due(double next_frame_due, PacingClock& clock);
-// The next due time after a frame that ended at now.
-double next_frame_schedule(double next_frame_due, double frame_interval, double now);
 
 }  // namespace qnb

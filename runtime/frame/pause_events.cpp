@@ -53,7 +53,7 @@ void hibernate() {
             while (g_paused && !g_activation_requested) {
                 music_repeat_step();
                 pump_messages(display(), message_handler());
-                sleep_ms(200);
+                doze_ms(200);
             }
             print_out("pause loop ended\n");
             return;
@@ -68,7 +68,7 @@ void hibernate() {
         // 2.6 A joystick button, axis beyond 0.1 or hat: return (last joystick first).
         if (joystick_active()) return;
         // 2.7 A short rest before the next pass.
-        sleep_ms(5);
+        doze_ms(5);
     }
     // 3. Nothing happened in 15 passes.
 }

@@ -27,7 +27,7 @@ bool any_mouse_button_down() {
 // Keeps the window answering while a button is held.
 void wait_a_moment() {
     pump_messages(display(), message_handler());
-    sleep_ms(5);
+    doze_ms(5);
 }
 
 }  // namespace
