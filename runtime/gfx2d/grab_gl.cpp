@@ -53,6 +53,15 @@ int32_t target_height() {
     return h;
 }
 
+// Whether what is drawn into now keeps alpha: the screen in use (asked afresh, it is bound),
+// else the window.
+bool target_has_alpha_bits() {
+    if (render_state().screen_index < 0) return window_has_alpha_bits();
+    GLint bits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &bits);
+    return bits > 0;
+}
+
 // Reads come from the screen in use, else from the window's back buffer.
 void select_read_buffer() {
     glReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
@@ -81,13 +90,13 @@ int32_t colour_of(const uint8_t* p, GLenum format) {
 }  // namespace
 
 bool window_has_alpha_bits() {
-    if (g_alpha_bits < 0) {
-        GLint bits = 0;
-        glGetIntegerv(GL_ALPHA_BITS, &bits);
-        g_alpha_bits = bits;
-    }
+    // Asked of the window's own framebuffer: a screen bound at the first grab has alpha bits
+    // of its own, which say nothing about the window.
+    if (g_alpha_bits < 0) g_alpha_bits = query_window_alpha_bits();
     return g_alpha_bits > 0;
 }
+
+void forget_window_alpha_bits() { g_alpha_bits = -1; }
 
 void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!SpriteStore::valid_id(id)) return;
@@ -130,7 +139,8 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     const int32_t orientation = rs.screen_index >= 0 ? 0 : rs.orientation;
     const int32_t height = target_height();
     select_read_buffer();
-    if (window_has_alpha_bits() && orientation == 0) {
+    const bool alpha_bits = target_has_alpha_bits();
+    if (alpha_bits && orientation == 0) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, height - y - h, w, h);
         return;
     }
@@ -153,7 +163,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     // Without alpha bits the key must be recognised by how the framebuffer stores it.
     bool keyed = false;
     int32_t stored_key = 0;
-    if (!window_has_alpha_bits() && rs.colour_key != kNoColourKey) {
+    if (!alpha_bits && rs.colour_key != kNoColourKey) {
         uint8_t old_pixel[4] = {0, 0, 0, 0};
         uint8_t key_pixel[4] = {0, 0, 0, 0};
         int32_t px = 4, py = 4;
@@ -177,7 +187,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
             const uint8_t* src = &read[(size_t(ry) * size_t(area.width) + size_t(rx)) * 4];
             uint8_t* out = &texels[(size_t(h - 1 - j) * size_t(tw) + size_t(i)) * 4];
             std::copy(src, src + 4, out);
-            if (!window_has_alpha_bits()) out[3] = 255;
+            if (!alpha_bits) out[3] = 255;
             if (keyed && colour_of(src, format) == stored_key) out[3] = 0;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/primitives.h"
@@ -20,6 +21,29 @@ namespace {
 int32_t g_current = -1;        // screen in use, -1 = the window
 bool g_fallback = false;       // the screen in use draws through the back buffer
 int32_t g_saved_orientation = 0;
+
+// The fallback path's clear and restore copy pixels exactly, whatever alpha mode, alpha test
+// and smoothing the program has set: plain copying while this lives, then the program's
+// settings back through the commands, so the cached switches follow.
+class PlainCopying {
+public:
+    PlainCopying() : saved_(render_state()) {
+        set_alpha_mode(0);
+        set_alpha_test(1.0);
+        set_smoothing(false);
+    }
+    ~PlainCopying() {
+        const double level = saved_.alpha_level;
+        set_alpha_mode(!saved_.blending ? 0.0 : saved_.additive ? level : -level);
+        set_alpha_test(saved_.alpha_test_threshold);
+        set_smoothing(saved_.smoothing);
+    }
+    PlainCopying(const PlainCopying&) = delete;
+    PlainCopying& operator=(const PlainCopying&) = delete;
+
+private:
+    const RenderState saved_;
+};
 
 }  // namespace
 
@@ -83,8 +107,11 @@ void use_screen(int32_t n) {
         rs.colour_key = kNoColourKey;
         grab_sprite(kScratchSprite, 0, 0, slot.width, slot.height);
         rs.colour_key = key;
-        draw_rect(0, 0, slot.width, slot.height, key);
-        draw_sprite(screen.sprite, 0, 0);
+        {
+            PlainCopying plain;
+            draw_rect(0, 0, slot.width, slot.height, key);
+            draw_sprite(screen.sprite, 0, 0);
+        }
         g_current = n;
     }
     sprite_store().drop_collision_mask(screen.sprite);
@@ -99,8 +126,11 @@ void end_screen() {
     } else {
         const SpriteSlot& slot = sprite(screen.sprite);
         grab_sprite(screen.sprite, 0, 0, slot.width, slot.height);
-        draw_rect(0, 0, sprite(screen.sprite).tex_width, sprite(screen.sprite).tex_height, 0);
-        draw_sprite(kScratchSprite, 0, 0);
+        {
+            PlainCopying plain;
+            draw_rect(0, 0, sprite(screen.sprite).tex_width, sprite(screen.sprite).tex_height, 0);
+            draw_sprite(kScratchSprite, 0, 0);
+        }
         rs.orientation = g_saved_orientation;
     }
     g_current = -1;
