@@ -18,6 +18,8 @@
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
 
@@ -100,6 +102,8 @@ void forget_window_alpha_bits() { g_alpha_bits = -1; }
 
 void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!SpriteStore::valid_id(id)) return;
+    // The queued draws belong in what is read, and may use the texture about to change.
+    flush();
     SpriteStore& store = sprite_store();
     store.slot(id).frame_width = 0;
     store.slot(id).frame_height = 0;
@@ -126,6 +130,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        note_texture_parameters(name, TextureWrap::kRepeat, TextureFilter::kLinear);
         slot.texture = name;
     }
     slot.tex_width = int16_t(tw);
@@ -197,6 +202,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void background_from_screen() {
+    flush();
     int32_t ww = 0, wh = 0;
     window_size(&ww, &wh);
     if (ww <= 0 || wh <= 0) return;
@@ -213,11 +219,13 @@ void background_from_screen() {
         for (int32_t r = 0; r < kBackgroundTilesPerSide; ++r) {
             BackgroundTile& t = picture.tile(c, r);
             if (c >= columns || r >= rows) {
+                forget_texture_parameters(t.texture);
                 if (t.texture != 0) glDeleteTextures(1, &t.texture);
                 t = BackgroundTile{};
                 continue;
             }
             if (t.texture == 0 || t.tex_width != tile || t.tex_height != tile) {
+                forget_texture_parameters(t.texture);
                 if (t.texture != 0) glDeleteTextures(1, &t.texture);
                 GLuint name = 0;
                 glGenTextures(1, &name);
@@ -227,6 +235,7 @@ void background_from_screen() {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                note_texture_parameters(name, TextureWrap::kRepeat, TextureFilter::kLinear);
             }
             // The tile's window rows, bottom-up, clipped to the window; the rest stays clear.
             std::fill(texels.begin(), texels.end(), 0);
@@ -253,6 +262,8 @@ void background_from_screen() {
 
 bool read_sprite_pixels(int32_t id, PixelImage& image) {
     image.clear();
+    // A screen's sprite may have queued draws still to come.
+    flush();
     const SpriteSlot& slot = sprite(id);
     if (!framebuffers_available() || slot.texture == 0 || slot.width <= 0 || slot.height <= 0) return false;
     OffscreenScreen temporary;

@@ -13,6 +13,7 @@
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/draw_queue.h"
 
 namespace qnb {
 
@@ -87,6 +88,8 @@ void use_screen(int32_t n) {
     if (screen.sprite < 0 || sprite(screen.sprite).texture == 0) return;
     const SpriteSlot& slot = sprite(screen.sprite);
     RenderState& rs = render_state();
+    // What is queued belongs to the window.
+    flush();
     g_current = n;
     if (framebuffers_available() && screen.framebuffer != 0 && bind_screen(screen)) {
         g_fallback = false;
@@ -121,6 +124,8 @@ void end_screen() {
     if (g_current < 0) return;
     OffscreenScreen& screen = offscreen_screen(g_current);
     RenderState& rs = render_state();
+    // What is queued belongs to the screen.
+    flush();
     if (!g_fallback) {
         unbind_screen(screen);
     } else {

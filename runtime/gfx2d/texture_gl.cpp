@@ -5,9 +5,10 @@
 
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/render_state.h"
-#include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/texture_build.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
 
@@ -40,6 +41,7 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
     set_unpack_state();
     GLuint name = texture;
     if (name != 0) {
+        release_queued_texture(name);
         glDeleteTextures(1, &name);
     } else {
         glGenTextures(1, &name);
@@ -52,6 +54,7 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
     const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    note_texture_parameters(name, TextureWrap::kRepeat, nearest ? TextureFilter::kNearest : TextureFilter::kLinear);
     if (normal_map) make_normal_map(buffer);
     upload_level(0, buffer);
 
@@ -83,11 +86,11 @@ void free_sprite(int32_t id) {
     SpriteStore& store = sprite_store();
     store.drop_collision_mask(id);
     SpriteSlot& slot = store.slot(id);
-    if (slot.texture != 0 || slot.mip_texture != 0) {
-        bind_sprite(-1);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        if (slot.texture != 0) glDeleteTextures(1, &slot.texture);
-        if (slot.mip_texture != 0) glDeleteTextures(1, &slot.mip_texture);
+    // Queued draws of the sprite go out before its texture does.
+    for (uint32_t name : {slot.texture, slot.mip_texture}) {
+        if (name == 0) continue;
+        release_queued_texture(name);
+        glDeleteTextures(1, &name);
     }
     store.reset_slot(id);
 }

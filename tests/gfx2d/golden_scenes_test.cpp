@@ -4,8 +4,8 @@
 // where the reason is written next to it.
 //
 // The pictures hold the llvmpipe rasteriser's exact bytes (the driver of the test display);
-// other drivers differ in their last bits, so the cases skip there. To make the pictures of a
-// new scene: QNB_WRITE_GOLDEN=1 test_gfx2d --gtest_filter='GoldenScenes.NewScene'. Never
+// other drivers differ in their last bits, so the cases skip there. To make the picture of a
+// new scene: QNB_WRITE_GOLDEN=1 test_gfx2d --gtest_filter='*GoldenScenes*new_scene_buffers'. Never
 // rewrite a picture to make a failing case pass.
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "draw_fixture.h"
 #include "runtime/gfx2d/background.h"
@@ -31,6 +32,7 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/sprite_commands.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/gl/gl_entry_points.h"
 
 namespace qnb {
 namespace {
@@ -52,10 +54,20 @@ struct Tolerance {
     int channel = 0;
 };
 
-class GoldenScenes : public DrawTest {
+// Each scene is drawn twice: through streamed vertex buffers, as on any driver that has them,
+// and through client arrays, the path for drivers without.
+enum class DrawPath { kVertexBuffers, kClientArrays };
+
+class GoldenScenes : public DrawTest, public ::testing::WithParamInterface<std::tuple<size_t, DrawPath>> {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
+        if (std::get<1>(GetParam()) == DrawPath::kClientArrays) {
+            GlEntryPoints& gl = gl_entry_points();
+            gl.GenBuffersARB = nullptr;
+            gl.BindBufferARB = nullptr;
+            gl.BufferDataARB = nullptr;
+        }
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         if (renderer == nullptr || std::string(renderer).find("llvmpipe") == std::string::npos)
             GTEST_SKIP() << "the golden pictures hold llvmpipe's bytes; this driver is " << (renderer ? renderer : "?");
@@ -140,6 +152,7 @@ protected:
         PixelImage image;
         image.resize(kWidth, kHeight);
         std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+        flush();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -197,17 +210,27 @@ protected:
                             << "):" << first;
     }
 
-    // A background of four coloured bands to blend over.
-    void bands() {
-        set_alpha_mode(0);
-        draw_rect(0, 0, kWidth, 12, 0x203040);
-        draw_rect(0, 12, kWidth, 12, 0x00C0FF);
-        draw_rect(0, 24, kWidth, 12, 0xFFFFFF);
-        draw_rect(0, 36, kWidth, 12, 0x602080);
-    }
 };
 
 // --- the scenes -------------------------------------------------------------------------
+
+constexpr int kW = 64;  // the fixture's window
+constexpr int kH = 48;
+
+void clear_window() {
+    flush();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// A background of four coloured bands to blend over.
+void bands() {
+    set_alpha_mode(0);
+    draw_rect(0, 0, kW, 12, 0x203040);
+    draw_rect(0, 12, kW, 12, 0x00C0FF);
+    draw_rect(0, 24, kW, 12, 0xFFFFFF);
+    draw_rect(0, 36, kW, 12, 0x602080);
+}
 
 void forms(bool smooth) {
     set_smoothing(smooth);
@@ -232,27 +255,23 @@ void rotated(bool smooth) {
     draw_frame_rotozoom(kSheet, 1, 46, 4, -15.0, 1.0);
 }
 
-TEST_F(GoldenScenes, FormsNearest) {
+void scene_forms_nearest() {
     forms(false);
-    expect_matches_golden("forms_nearest", {});
 }
 
-TEST_F(GoldenScenes, FormsSmooth) {
+void scene_forms_smooth() {
     forms(true);
-    expect_matches_golden("forms_smooth", {});
 }
 
-TEST_F(GoldenScenes, RotatedNearest) {
+void scene_rotated_nearest() {
     rotated(false);
-    expect_matches_golden("rotated_nearest", {});
 }
 
-TEST_F(GoldenScenes, RotatedSmooth) {
+void scene_rotated_smooth() {
     rotated(true);
-    expect_matches_golden("rotated_smooth", {});
 }
 
-TEST_F(GoldenScenes, BlendModes) {
+void scene_blend_modes() {
     bands();
     const double modes[] = {0.0, 0.5, 1.0, -0.5, -1.0, -2.0, 0.25};
     int x = 1;
@@ -264,10 +283,9 @@ TEST_F(GoldenScenes, BlendModes) {
         draw_line(x, 46, x + 7, 40, 0x00FF00);
         x += 9;
     }
-    expect_matches_golden("blend_modes", {});
 }
 
-TEST_F(GoldenScenes, AlphaTest) {
+void scene_alpha_test() {
     bands();
     set_smoothing(false);
     const double thresholds[] = {0.05, 0.5, 0.0, 0.9, 1.0, -1.0};
@@ -283,10 +301,9 @@ TEST_F(GoldenScenes, AlphaTest) {
     set_alpha_test(0.5);
     set_alpha_mode(-0.4);  // the level multiplies texel alpha before the test
     draw_sprite(kTile, 44, 30);
-    expect_matches_golden("alpha_test", {});
 }
 
-TEST_F(GoldenScenes, ColourKey) {
+void scene_colour_key() {
     bands();
     // Key-coloured rectangles write alpha 0 whatever the test; pixels, lines and polygon
     // vertices in the key are transparent too.
@@ -312,7 +329,6 @@ TEST_F(GoldenScenes, ColourKey) {
     set_colour_key(0x00C0FF);
     draw_rect(20, 26, 6, 6, 0x00C0FF);
     set_colour_key(kDefaultColourKey);
-    expect_matches_golden("colour_key", {});
 }
 
 void turned_scene(int32_t orientation) {
@@ -333,27 +349,23 @@ void turned_scene(int32_t orientation) {
     set_viewport(0, 0, 0, 0);
 }
 
-TEST_F(GoldenScenes, Orientation0) {
+void scene_orientation_0() {
     turned_scene(0);
-    expect_matches_golden("orientation_0", {});
 }
 
-TEST_F(GoldenScenes, Orientation1) {
+void scene_orientation_1() {
     turned_scene(1);
-    expect_matches_golden("orientation_1", {});
 }
 
-TEST_F(GoldenScenes, Orientation2) {
+void scene_orientation_2() {
     turned_scene(2);
-    expect_matches_golden("orientation_2", {});
 }
 
-TEST_F(GoldenScenes, Orientation3) {
+void scene_orientation_3() {
     turned_scene(3);
-    expect_matches_golden("orientation_3", {});
 }
 
-TEST_F(GoldenScenes, Viewport) {
+void scene_viewport() {
     bands();
     set_viewport(8, 6, 30, 20);
     draw_rect(-5, -5, 100, 100, 0x101010);
@@ -364,7 +376,6 @@ TEST_F(GoldenScenes, Viewport) {
     draw_sprite_stretched(kTile, -4, -4, 40, 30);
     set_viewport(0, 0, 0, 0);
     draw_pixel(63, 47, 0x0000FF);
-    expect_matches_golden("viewport", {});
 }
 
 void screen_scene() {
@@ -380,7 +391,7 @@ void screen_scene() {
     use_screen(-1);
 }
 
-TEST_F(GoldenScenes, ScreenFramebuffer) {
+void scene_screen_framebuffer() {
     ASSERT_TRUE(framebuffers_available());
     bands();
     screen_scene();
@@ -388,17 +399,15 @@ TEST_F(GoldenScenes, ScreenFramebuffer) {
     draw_sprite(kScreenSprite, 2, 2);
     set_smoothing(false);
     draw_sprite_stretched(kScreenSprite, 40, 20, 22, 26);
-    expect_matches_golden("screen_framebuffer", {});
 }
 
-TEST_F(GoldenScenes, ScreenBackBuffer) {
+void scene_screen_back_buffer() {
     force_framebuffer_fallback(true);
     bands();
     screen_scene();
     set_alpha_mode(-1);
     draw_sprite(kScreenSprite, 22, 16);
     force_framebuffer_fallback(false);
-    expect_matches_golden("screen_back_buffer", {});
 }
 
 void text_scene(bool proportional) {
@@ -414,17 +423,15 @@ void text_scene(bool proportional) {
     print_text("a line far longer than the window is wide", -20, 40, proportional);
 }
 
-TEST_F(GoldenScenes, TextFixed) {
+void scene_text_fixed() {
     text_scene(false);
-    expect_matches_golden("text_fixed", {});
 }
 
-TEST_F(GoldenScenes, TextProportional) {
+void scene_text_proportional() {
     text_scene(true);
-    expect_matches_golden("text_proportional", {});
 }
 
-TEST_F(GoldenScenes, Polygons) {
+void scene_polygons() {
     bands();
     // Untextured fan with vertex colours.
     begin_polygon(-1, 0);
@@ -463,11 +470,10 @@ TEST_F(GoldenScenes, Polygons) {
     polygon_vertex(60, 0, 0, 0, 0xFFFFFF);
     polygon_vertex(60, 40, 0, 0, 0xFFFFFF);
     end_polygon();
-    expect_matches_golden("polygons", {});
 }
 
-TEST_F(GoldenScenes, Primitives) {
-    draw_rect(0, 0, kWidth, kHeight, 0x102030);
+void scene_primitives() {
+    draw_rect(0, 0, kW, kH, 0x102030);
     for (int i = 0; i < 16; ++i) draw_pixel(i * 4, 1, 0x00FF00 + i * 16);
     draw_line(2, 4, 40, 4, 0xFF0000);
     draw_line(2, 6, 2, 30, 0x0000FF);
@@ -484,20 +490,18 @@ TEST_F(GoldenScenes, Primitives) {
     set_alpha_mode(0.5);
     draw_rect(40, 26, 20, 18, 0x0040FF);
     draw_pixel(45, 30, 0xFFFFFF);
-    expect_matches_golden("primitives", {});
 }
 
-TEST_F(GoldenScenes, BackgroundTiles) {
+void scene_background_tiles() {
     forms(false);
     background_from_screen();
-    clear(0, 0, 0);
+    clear_window();
     set_alpha_mode(-0.5);
     draw_background(0);
     draw_sprite(kPicture, 30, 20);  // after the background: opaque, as it leaves the mode
-    expect_matches_golden("background_tiles", {});
 }
 
-TEST_F(GoldenScenes, GrabAndRedraw) {
+void scene_grab_and_redraw() {
     bands();
     draw_sprite(kPicture, 4, 4);
     draw_rect(10, 10, 4, 4, kDefaultColourKey);
@@ -506,13 +510,12 @@ TEST_F(GoldenScenes, GrabAndRedraw) {
     set_alpha_mode(-1);
     draw_sprite(kGrabbed, 34, 2);
     draw_sprite_stretched(kGrabbed, 34, 26, 28, 20);
-    expect_matches_golden("grab_and_redraw", {});
 }
 
 // The disk's track screen in small: picture, picture stretched, two veiled boxes, text.
-TEST_F(GoldenScenes, TrackScreen) {
+void scene_track_screen() {
     draw_sprite(kPicture, 0, 0);
-    draw_sprite_stretched(kPicture, 0, 0, kWidth, kHeight);
+    draw_sprite_stretched(kPicture, 0, 0, kW, kH);
     set_alpha_mode(-0.4);
     draw_rect(3, 1, 50, 18, 0x0A0A0A);
     draw_rect(54, 4, 8, 10, 0x0A0A0A);
@@ -520,8 +523,56 @@ TEST_F(GoldenScenes, TrackScreen) {
     print_text("Artist: x", 4, 2, false);
     print_text("Title: y", 4, 10, false);
     print_text("#1", 55, 5, false);
-    expect_matches_golden("track_screen", {});
 }
+
+struct GoldenScene {
+    const char* name;  // also the picture's file name
+    void (*draw)();
+    Tolerance tolerance;
+};
+
+const GoldenScene kScenes[] = {
+    {"forms_nearest", scene_forms_nearest, {}},
+    {"forms_smooth", scene_forms_smooth, {}},
+    // The turned corners are computed on the processor in double precision, where the driver
+    // used to turn them with its single-precision matrix. With nearest filtering a pixel centre
+    // that falls within rounding distance of a texel edge (the 45 degree sprite has a row of
+    // them) may take the neighbouring texel; no edge moves and linear filtering hides it.
+    {"rotated_nearest", scene_rotated_nearest, {24, 255}},
+    {"rotated_smooth", scene_rotated_smooth, {}},
+    {"blend_modes", scene_blend_modes, {}},
+    {"alpha_test", scene_alpha_test, {}},
+    {"colour_key", scene_colour_key, {}},
+    {"orientation_0", scene_orientation_0, {}},
+    {"orientation_1", scene_orientation_1, {}},
+    {"orientation_2", scene_orientation_2, {}},
+    {"orientation_3", scene_orientation_3, {}},
+    {"viewport", scene_viewport, {}},
+    {"screen_framebuffer", scene_screen_framebuffer, {}},
+    {"screen_back_buffer", scene_screen_back_buffer, {}},
+    {"text_fixed", scene_text_fixed, {}},
+    {"text_proportional", scene_text_proportional, {}},
+    {"polygons", scene_polygons, {}},
+    {"primitives", scene_primitives, {}},
+    {"background_tiles", scene_background_tiles, {}},
+    {"grab_and_redraw", scene_grab_and_redraw, {}},
+    {"track_screen", scene_track_screen, {}},
+};
+
+TEST_P(GoldenScenes, DrawTheKeptPicture) {
+    const GoldenScene& scene = kScenes[std::get<0>(GetParam())];
+    scene.draw();
+    expect_matches_golden(scene.name, scene.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenes,
+                         ::testing::Combine(::testing::Range(size_t(0), std::size(kScenes)),
+                                            ::testing::Values(DrawPath::kVertexBuffers, DrawPath::kClientArrays)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, DrawPath>>& info) {
+                             const std::string path =
+                                 std::get<1>(info.param) == DrawPath::kVertexBuffers ? "buffers" : "client_arrays";
+                             return std::string(kScenes[std::get<0>(info.param)].name) + "_" + path;
+                         });
 
 }  // namespace
 }  // namespace qnb
