@@ -14,6 +14,7 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
@@ -117,6 +118,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     const GLenum format = pixel_format();
     SpriteSlot& slot = store.slot(id);
     if (slot.texture != 0 && slot.tex_width == tw && slot.tex_height == th) {
+        forget_text_pictures(slot.texture);  // new texels for a font's texture
         glBindTexture(GL_TEXTURE_2D, slot.texture);
     } else {
         free_sprite(id);

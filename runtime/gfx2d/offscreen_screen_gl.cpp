@@ -10,6 +10,7 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
@@ -118,6 +119,7 @@ void use_screen(int32_t n) {
         g_current = n;
     }
     sprite_store().drop_collision_mask(screen.sprite);
+    forget_text_pictures(slot.texture);  // drawing into a font's sprite changes its glyphs
 }
 
 void end_screen() {

@@ -1,7 +1,8 @@
-// print_text through the draw queue: each glyph of the strip is a quad of its own (the joins
-// between glyphs have no area, so leaving them out changes no pixel). The font's texture keeps
-// its own filter, as it was made. A very long text is laid out in pieces so the layout buffer
-// stays bounded (80 bytes per glyph) whatever the text's length; the queue flushes as it fills.
+// print_text through the draw queue: a text printed again draws from its picture as one quad
+// (text_pictures_gl.h); otherwise each glyph of the strip is a quad of its own (the joins between
+// glyphs have no area, so leaving them out changes no pixel). The font's texture keeps its own
+// filter, as it was made. A very long text is laid out in pieces so the layout buffer stays
+// bounded (80 bytes per glyph) whatever the text's length; the queue flushes as it fills.
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/text_layout.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 
 namespace qnb {
 
@@ -22,11 +24,12 @@ void print_text(const RtString& text, double x, double y, bool proportional) {
     render_state().current_sprite = id;
     // An emptied font has no picture to draw from; its texture name 0 would print plain boxes.
     if (picture.is_free()) return;
+    const std::string_view all = text.view();
+    if (print_from_picture(all, x, y, proportional, picture, font_metrics(n))) return;
     const RunState state = textured_run(picture.texture, TextureWrap::kRepeat, TextureFilter::kAsItIs);
     const DrawColour colour = level_colour();
     constexpr size_t kPiece = 16384;
     static std::vector<TextVertex> strip;
-    const std::string_view all = text.view();
     double pen = std::ceil(x);
     bool going_on = true;
     for (size_t at = 0; going_on && at < all.size(); at += kPiece) {

@@ -6,6 +6,7 @@
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_build.h"
 #include "runtime/gl/draw_queue.h"
 #include "runtime/gl/texture_parameters.h"
@@ -86,7 +87,9 @@ void free_sprite(int32_t id) {
     SpriteStore& store = sprite_store();
     store.drop_collision_mask(id);
     SpriteSlot& slot = store.slot(id);
-    // Queued draws of the sprite go out before its texture does.
+    // Queued draws of the sprite go out before its texture does, and so do the pictures of texts
+    // printed with it (a font).
+    forget_text_pictures(slot.texture);
     for (uint32_t name : {slot.texture, slot.mip_texture}) {
         if (name == 0) continue;
         release_queued_texture(name);

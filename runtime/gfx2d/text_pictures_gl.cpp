@@ -1,0 +1,147 @@
+// Text pictures on OpenGL: their textures, the font texels they are made from (read from the
+// font's texture once), and the quad a pictured text draws as.
+#include "runtime/gfx2d/text_pictures_gl.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "runtime/gfx2d/queued_draws.h"
+#include "runtime/gfx2d/text_pictures.h"
+#include "runtime/gfx2d/texture_gl.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/texture_parameters.h"
+
+namespace qnb {
+
+namespace {
+
+// Longer texts are printed glyph by glyph: their pictures would be large and rarely reused.
+constexpr size_t kLongestPictured = 512;
+constexpr int32_t kWidestPicture = 2048;
+constexpr size_t kFontsKept = 64;
+
+struct FontTexels {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> texels;
+};
+
+struct TextPictures {
+    void* context = nullptr;  // the context the textures belong to
+    TextPictureCache cache;
+    std::unordered_map<uint32_t, FontTexels> fonts;  // by font texture
+};
+
+TextPictures& pictures() {
+    static TextPictures p;
+    return p;
+}
+
+void delete_textures(const std::vector<uint32_t>& names) {
+    for (uint32_t name : names) {
+        if (name == 0) continue;
+        release_queued_texture(name);
+        const GLuint n = name;
+        glDeleteTextures(1, &n);
+    }
+}
+
+// A new context took the old one's textures with it.
+void follow_context() {
+    TextPictures& p = pictures();
+    void* context = SDL_GL_GetCurrentContext();
+    if (context == p.context) return;
+    p.cache.clear(nullptr);
+    p.fonts.clear();
+    p.context = context;
+}
+
+const FontTexels* font_texels(uint32_t texture) {
+    TextPictures& p = pictures();
+    if (auto it = p.fonts.find(texture); it != p.fonts.end()) return &it->second;
+    if (p.fonts.size() >= kFontsKept) p.fonts.clear();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0 || w > max_texture_size() || h > max_texture_size()) return nullptr;
+    FontTexels font;
+    font.width = w;
+    font.height = h;
+    font.texels.resize(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, font.texels.data());
+    return &(p.fonts[texture] = std::move(font));
+}
+
+// Makes the picture of a text laid out one to one; texture 0 (draw the glyphs) otherwise.
+TextPicture make_picture(std::string_view text, bool proportional, const SpriteSlot& font, const FontMetrics& metrics) {
+    static std::vector<TextVertex> strip;
+    double pen = 0.0;
+    layout_text_piece(text, &pen, 0.0, proportional, font, metrics, strip);
+    const FontTexels* texels = font_texels(font.texture);
+    LineLayout layout;
+    TextureBuffer line;
+    if (texels == nullptr || !one_to_one_layout(strip, texels->width, texels->height, layout) ||
+        !compose_line(texels->texels, texels->width, texels->height, layout, kWidestPicture, line))
+        return {};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0) return {};
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    note_texture_parameters(name, TextureWrap::kClampToEdge, TextureFilter::kNearest);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, line.width, line.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 line.texels.data());
+    return {name, layout.width, layout.height, line.width, line.height};
+}
+
+}  // namespace
+
+bool print_from_picture(std::string_view text, double x, double y, bool proportional, const SpriteSlot& font,
+                        const FontMetrics& metrics) {
+    if (text.size() > kLongestPictured || font.texture == 0) return false;
+    follow_context();
+    TextPictureCache& cache = pictures().cache;
+    const TextKey key{font.texture, proportional, std::string(text)};
+    const TextPicture* picture = cache.find(key);
+    if (picture == nullptr) {
+        if (!cache.printed_before(key)) return false;
+        std::vector<uint32_t> dropped;
+        cache.insert(key, make_picture(text, proportional, font, metrics), dropped);
+        delete_textures(dropped);
+        picture = cache.find(key);
+    }
+    if (picture == nullptr || picture->texture == 0) return false;
+    const float x0 = float(std::ceil(x)), y0 = float(std::ceil(y));
+    const float x1 = x0 + float(picture->width), y1 = y0 + float(picture->height);
+    const float u = float(picture->width) / float(picture->tex_width);
+    const float v = float(picture->height) / float(picture->tex_height);
+    const Quad quad{{{x1, y0, u, v}, {x0, y0, 0.0f, v}, {x0, y1, 0.0f, 0.0f}, {x1, y1, u, 0.0f}}};
+    queue_quad(textured_run(picture->texture, TextureWrap::kClampToEdge, TextureFilter::kNearest), quad,
+               QuadSplit::kQuad, level_colour());
+    return true;
+}
+
+void forget_text_pictures(uint32_t font_texture) {
+    if (font_texture == 0) return;
+    TextPictures& p = pictures();
+    if (p.context != SDL_GL_GetCurrentContext()) return;  // nothing of this context is kept
+    p.fonts.erase(font_texture);
+    std::vector<uint32_t> dropped;
+    p.cache.forget_font(font_texture, dropped);
+    delete_textures(dropped);
+}
+
+}  // namespace qnb
