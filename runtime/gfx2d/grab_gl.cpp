@@ -141,6 +141,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     slot.height = int16_t(h);
     slot.u_max = float(w) / float(tw);
     slot.v_max = float(h) / float(th);
+    slot.opaque = false;  // whatever the grab brings in, nothing is known of its alpha
 
     RenderState& rs = render_state();
     const int32_t orientation = rs.screen_index >= 0 ? 0 : rs.orientation;

@@ -4,9 +4,13 @@
 // stretched edges do not bleed in the opposite side.
 #include "runtime/gfx2d/sprite_draw.h"
 
+#include <algorithm>
+
 #include "runtime/gfx2d/queued_draws.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 
@@ -20,12 +24,27 @@ const SpriteSlot* slot_to_draw(int32_t id) {
     return slot.is_free() ? nullptr : &slot;
 }
 
+// Whether an opaque picture drawn now replaces every pixel under it: no blending, no depth or
+// stencil test, and no texel alpha of 1 at this level dropped by the alpha test.
+bool draws_replace_pixels() {
+    const RenderState& rs = render_state();
+    return !rs.blending && gl_cached_state(GL_DEPTH_TEST) == 0 && gl_cached_state(GL_STENCIL_TEST) == 0 &&
+           (rs.alpha_level >= 1.0f || !alpha_test_enabled(rs.alpha_test_threshold));
+}
+
 // `plain`: a quad form (draw_sprite, draw_frame) with the texture repeating, else a fan that
 // clamps. `own_size`: drawn at its own size at whole pixels, so every pixel samples a texel centre.
 void queue_sprite_quad(const SpriteSlot& slot, const Quad& quad, bool plain, bool own_size) {
     RunState state =
         textured_run(slot.texture, plain ? TextureWrap::kRepeat : TextureWrap::kClampToEdge, smoothing_filter());
     state.texel_centres = own_size && state.filter == TextureFilter::kLinear;
+    // An opaque picture at its own size hides whatever queued draws lie wholly under it (a
+    // screen-filling picture over the last one, say): those need not be shaded at all.
+    if (own_size && slot.opaque && draws_replace_pixels()) {
+        const float x0 = std::min(quad.v[0].x, quad.v[2].x), x1 = std::max(quad.v[0].x, quad.v[2].x);
+        const float y0 = std::min(quad.v[0].y, quad.v[2].y), y1 = std::max(quad.v[0].y, quad.v[2].y);
+        draw_queue().hide_under(x0, y0, x1, y1);
+    }
     queue_quad(state, quad, plain ? QuadSplit::kQuad : QuadSplit::kFan, level_colour());
 }
 

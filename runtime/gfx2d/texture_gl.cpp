@@ -22,6 +22,13 @@ void set_unpack_state() {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
 
+// Whether every pixel has alpha 255 (a normal map keeps the picture's alpha).
+bool all_opaque(const PixelImage& image) {
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
+}
+
 void upload_level(GLint level, const TextureBuffer& b) {
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  b.texels.data());
@@ -119,6 +126,7 @@ bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
     slot.tex_height = int16_t(texture_side_for(image.height));
     slot.u_max = float(slot.width) / float(slot.tex_width);
     slot.v_max = float(slot.height) / float(slot.tex_height);
+    slot.opaque = all_opaque(image);
     return true;
 }
 

@@ -80,6 +80,12 @@ public:
     // Whether a queued run draws with this texture.
     bool uses_texture(uint32_t texture) const;
 
+    // An opaque draw about to be queued overwrites every pixel of [x0, x1) x [y0, y1) (blending,
+    // depth and stencil tests off, nothing it draws dropped by the alpha test). When everything
+    // queued lies inside, none of it can be seen any more: the runs stay, so their textures'
+    // settings still take effect, but draw nothing. True when they were hidden.
+    bool hide_under(float x0, float y0, float x1, float y1);
+
 private:
     Sink sink_;
     std::unique_ptr<QueueVertex[]> vertices_;
@@ -88,6 +94,10 @@ private:
     int vertex_count_ = 0;
     int index_count_ = 0;
     int run_count_ = 0;
+    // Bounds of the vertices still to be drawn, folded in up to vertex `bounded_`.
+    void forget_bounds();
+    int bounded_ = 0;
+    float min_x_, min_y_, max_x_, max_y_;
 };
 
 // The process's queue, flushing into the current OpenGL context.

@@ -119,6 +119,7 @@ void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* in
             gl_enable_cached(GL_DITHER, s.smooth_shading);
             smooth = s.smooth_shading;
         }
+        if (run.index_count == 0) continue;  // hidden under a later opaque draw
         glDrawElements(mode_of(s.primitive), GLsizei(run.index_count), GL_UNSIGNED_SHORT,
                        index_base + size_t(run.first_index) * sizeof(uint16_t));
     }

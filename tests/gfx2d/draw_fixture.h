@@ -55,6 +55,7 @@ protected:
         // The 2D defaults the display leaves behind.
         gl_forget_cached_switches();
         gl_enable_cached(GL_DEPTH_TEST, false);
+        gl_enable_cached(GL_STENCIL_TEST, false);
         gl_enable_cached(GL_DITHER, false);
         glShadeModel(GL_FLAT);
         set_alpha_mode(0);

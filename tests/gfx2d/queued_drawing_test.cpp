@@ -8,6 +8,7 @@
 #include "draw_fixture.h"
 #include "runtime/gfx2d/collision.h"
 #include "runtime/gfx2d/fonts.h"
+#include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/polygon_draw.h"
 #include "runtime/gfx2d/primitives.h"
@@ -154,6 +155,68 @@ TEST_F(QueuedDrawing, TextsLongerThanTheQueueDrawInOrder) {
     EXPECT_EQ(pixel(9, 1), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(pixel(10, 1), kBlue);
     EXPECT_EQ(pixel(1, 6), (Rgba{255, 255, 255, 255}));  // the first underscore
+}
+
+// Queued draws wholly under a later opaque picture at its own size are not drawn at all; what
+// shows must be what drawing every one of them shows. Pictures that do not replace every pixel
+// under them (blended, with transparent texels, grabbed with alpha of the window) hide nothing.
+TEST_F(QueuedDrawing, DrawsHiddenUnderAnOpaquePictureLeaveTheSamePicture) {
+    PixelImage pattern;
+    pattern.resize(24, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 24; ++x) {
+            uint8_t* p = pattern.at(x, y);
+            p[0] = uint8_t(x * 10); p[1] = uint8_t(y * 12); p[2] = 90; p[3] = 255;
+        }
+    ASSERT_TRUE(upload_sprite(1, pattern, false));
+    ASSERT_TRUE(sprite(1).opaque);
+    solid_sprite(2, 8, 8, Rgba{255, 255, 0, 128});
+    build_builtin_font(0);
+    set_font(0);
+    // The same scene twice: queued as it comes, and with a flush before each covering picture
+    // (which leaves nothing to hide).
+    auto scene = [](bool flush_first) {
+        set_alpha_mode(-1);
+        draw_rect(4, 4, 10, 10, 0x0000FF);
+        draw_sprite(2, 6, 6);
+        print_text("ab", 5, 5, false);
+        set_alpha_mode(0);
+        if (flush_first) flush();
+        draw_sprite(1, 2, 2);                     // hides everything above
+        draw_sprite(2, 30, 4);
+        set_alpha_mode(-0.5);
+        if (flush_first) flush();
+        draw_sprite_stretched(1, 26, 2, 24, 20);  // blended: hides nothing
+        set_alpha_mode(0);
+        draw_rect(4, 26, 6, 6, 0x00FF00);
+        draw_sprite(2, 24, 30);                   // reaches out of the next picture (right)
+        if (flush_first) flush();
+        draw_frame(1, 0, 4, 24);                  // no frame size: draws nothing, hides nothing
+        draw_sprite_stretched(1, 4, 24, 24, 20);
+        set_alpha_mode(0);
+    };
+    clear(0, 0, 0);
+    scene(false);
+    const std::vector<int32_t> hidden = snapshot();
+    clear(0, 0, 0);
+    scene(true);
+    EXPECT_EQ(hidden, snapshot());
+    EXPECT_EQ(pixel(30, 32), (Rgba{255, 255, 0, 128}));  // the part reaching outside
+}
+
+TEST_F(QueuedDrawing, AGrabbedPictureIsNoLongerTakenForOpaque) {
+    PixelImage full;
+    full.resize(8, 8);
+    std::fill(full.pixels.begin(), full.pixels.end(), 255);
+    ASSERT_TRUE(upload_sprite(1, full, false));
+    ASSERT_TRUE(sprite(1).opaque);
+    // Grab a keyed (alpha 0) area into the slot: the same size, so its texture is reused.
+    draw_rect(40, 0, 8, 8, kDefaultColourKey);
+    grab_sprite(1, 40, 0, 8, 8);
+    EXPECT_FALSE(sprite(1).opaque);
+    draw_rect(0, 0, 8, 8, 0x00FF00);
+    draw_sprite(1, 0, 0);  // its texels are dropped by the alpha test: the green stays
+    EXPECT_EQ(pixel(3, 3), kGreen);
 }
 
 }  // namespace

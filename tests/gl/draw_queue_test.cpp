@@ -130,5 +130,37 @@ TEST_F(Queue, RequestsLargerThanTheQueueOrEmptyGetNoRoom) {
     EXPECT_EQ(g_flushes.size(), 2u);
 }
 
+// Draws wholly under a later opaque one are kept (their texture settings still apply) but draw
+// nothing; one reaching outside keeps everything drawn.
+TEST_F(Queue, DrawsWhollyUnderAnOpaqueOneAreHiddenAndTheRestStays) {
+    DrawQueue q(record);
+    auto square = [&](const RunState& state, float x, float y, float size) {
+        QueueSpan span = q.reserve(state, 4, 6);
+        const float xs[4] = {x, x + size, x + size, x}, ys[4] = {y, y, y + size, y + size};
+        for (int i = 0; i < 4; ++i) span.vertices[i] = {xs[i], ys[i], 0, 0, 1, 1, 1, 1};
+        for (int i = 0; i < 6; ++i) span.indices[i] = uint16_t(span.base + i % 4);
+    };
+    square(textured(1), 10, 10, 5);
+    square(textured(2), 20, 20, 5);
+    EXPECT_FALSE(q.hide_under(10, 10, 24, 24));  // the second reaches 25
+    EXPECT_TRUE(q.hide_under(10, 10, 25, 25));
+    square(textured(2), 0, 0, 40);  // the covering draw, in the last run's state
+    square(textured(3), 50, 50, 5);
+    EXPECT_FALSE(q.hide_under(0, 0, 40, 40));  // the 50 x 50 square is outside
+    q.flush();
+    ASSERT_EQ(g_flushes.size(), 1u);
+    const Flushed& f = g_flushes[0];
+    ASSERT_EQ(f.runs.size(), 3u);
+    EXPECT_EQ(f.runs[0].index_count, 0u);  // hidden, still there for texture 1's settings
+    EXPECT_EQ(f.runs[0].state, textured(1));
+    EXPECT_EQ(f.runs[1].index_count, 6u);  // only the covering square
+    EXPECT_EQ(f.runs[1].first_index, 12u);
+    EXPECT_EQ(f.indices[12], 8);
+    EXPECT_EQ(f.runs[2].index_count, 6u);
+    // After a flush the bounds start afresh.
+    square(textured(1), 100, 100, 5);
+    EXPECT_TRUE(q.hide_under(100, 100, 105, 105));
+}
+
 }  // namespace
 }  // namespace qnb
