@@ -33,13 +33,6 @@ GLenum pixel_format() {
     return (d != nullptr && d->bgra_supported) ? GL_BGRA : GL_RGBA;
 }
 
-void set_unpack_state() {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-}
-
 void set_pack_state() {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -123,16 +116,9 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     } else {
         free_sprite(id);
         set_unpack_state();
-        GLuint name = 0;
-        glGenTextures(1, &name);
+        const uint32_t name = new_texture(TextureWrap::kRepeat, TextureFilter::kLinear);
         if (name == 0) return;
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
-        note_texture_parameters(name, TextureWrap::kRepeat, TextureFilter::kLinear);
         slot.texture = name;
     }
     slot.tex_width = int16_t(tw);
@@ -230,15 +216,7 @@ void background_from_screen() {
             if (t.texture == 0 || t.tex_width != tile || t.tex_height != tile) {
                 forget_texture_parameters(t.texture);
                 if (t.texture != 0) glDeleteTextures(1, &t.texture);
-                GLuint name = 0;
-                glGenTextures(1, &name);
-                t.texture = name;
-                glBindTexture(GL_TEXTURE_2D, name);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                note_texture_parameters(name, TextureWrap::kRepeat, TextureFilter::kLinear);
+                t.texture = new_texture(TextureWrap::kRepeat, TextureFilter::kLinear);
             }
             // The tile's window rows, bottom-up, clipped to the window; the rest stays clear.
             std::fill(texels.begin(), texels.end(), 0);

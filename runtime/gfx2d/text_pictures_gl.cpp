@@ -89,19 +89,9 @@ TextPicture make_picture(std::string_view text, bool proportional, const SpriteS
     if (texels == nullptr || !one_to_one_layout(strip, texels->width, texels->height, layout) ||
         !compose_line(texels->texels, texels->width, texels->height, layout, kWidestPicture, line))
         return {};
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    const uint32_t name = new_texture(TextureWrap::kClampToEdge, TextureFilter::kNearest);
     if (name == 0) return {};
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    note_texture_parameters(name, TextureWrap::kClampToEdge, TextureFilter::kNearest);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    set_unpack_state();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, line.width, line.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  line.texels.data());
     return {name, layout.width, layout.height, line.width, line.height};

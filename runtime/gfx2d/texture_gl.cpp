@@ -13,14 +13,14 @@
 
 namespace qnb {
 
-namespace {
-
 void set_unpack_state() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
+
+namespace {
 
 // Whether every pixel has alpha 255 (a normal map keeps the picture's alpha).
 bool all_opaque(const PixelImage& image) {

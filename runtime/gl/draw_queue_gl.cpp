@@ -82,6 +82,8 @@ void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* in
         vertex_base = nullptr;
         index_base = nullptr;
     }
+    // Texture coordinates go to unit 0, whichever unit code outside the queue left selected.
+    if (gl.ClientActiveTextureARB != nullptr) gl.ClientActiveTextureARB(GL_TEXTURE0_ARB);
     glVertexPointer(2, GL_FLOAT, sizeof(QueueVertex), vertex_base + offsetof(QueueVertex, x));
     glTexCoordPointer(2, GL_FLOAT, sizeof(QueueVertex), vertex_base + offsetof(QueueVertex, s));
     glColorPointer(4, GL_FLOAT, sizeof(QueueVertex), vertex_base + offsetof(QueueVertex, r));

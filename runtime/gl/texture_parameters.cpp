@@ -40,6 +40,16 @@ void apply_texture_parameters(uint32_t texture, TextureWrap wrap, TextureFilter 
     }
 }
 
+uint32_t new_texture(TextureWrap wrap, TextureFilter filter) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0) return 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    forget_texture_parameters(name);  // a reused name's old record says nothing of it
+    apply_texture_parameters(name, wrap, filter);
+    return name;
+}
+
 void note_texture_parameters(uint32_t texture, TextureWrap wrap, TextureFilter filter) {
     Recorded& r = records()[texture];
     r.wrap = int8_t(wrap);
