@@ -266,9 +266,19 @@ std::string media_folder() {
     return path.substr(0, path.find_last_of('/')) + "/app/Media";
 }
 
-void print_cpu_figures(const char* who, double cpu_ms, double wall_ms, int frames) {
-    std::printf("%s cpu_ms_per_second=%.1f frames_per_second=%.2f\n", who, cpu_ms * 1000.0 / wall_ms,
-                frames * 1000.0 / wall_ms);
+// What a CPU figure is made of: the whole process, and the software rasteriser's threads.
+struct CpuFigures {
+    double process_ms = 0;
+    double raster_ms = 0;
+    static CpuFigures now() { return {qnb::bench::process_cpu_ms(), qnb::bench::threads_cpu_ms("llvmpipe")}; }
+};
+
+void print_cpu_figures(const char* who, const CpuFigures& start, double wall_ms, int frames) {
+    const CpuFigures end = CpuFigures::now();
+    const double per_second = 1000.0 / wall_ms;
+    std::printf("%s cpu_ms_per_second=%.1f raster_ms_per_second=%.1f frames_per_second=%.2f\n", who,
+                (end.process_ms - start.process_ms) * per_second, (end.raster_ms - start.raster_ms) * per_second,
+                frames * per_second);
     std::fflush(stdout);
 }
 
@@ -288,9 +298,9 @@ int disk_track_screen() {
     play_music(songs.at(0).music_file, 0);
     for (int n = 0; n < 30; ++n) show_track(songs, 0, resx, resy);  // warm-up
     const double wall0 = read_timer_ms();
-    const double cpu0 = qnb::bench::process_cpu_ms();
+    const CpuFigures cpu0 = CpuFigures::now();
     for (int n = 0; n < kTrackFrames; ++n) show_track(songs, 0, resx, resy);
-    print_cpu_figures("disk", qnb::bench::process_cpu_ms() - cpu0, read_timer_ms() - wall0, kTrackFrames);
+    print_cpu_figures("disk", cpu0, read_timer_ms() - wall0, kTrackFrames);
     return 0;
 }
 
@@ -373,40 +383,57 @@ int run_sdl_track_screen() {
     };
     paced_frames(30);  // warm-up
     const double wall0 = now_ms();
-    const double cpu0 = qnb::bench::process_cpu_ms();
+    const CpuFigures cpu0 = CpuFigures::now();
     paced_frames(kTrackFrames);
-    print_cpu_figures("sdl", qnb::bench::process_cpu_ms() - cpu0, now_ms() - wall0, kTrackFrames);
+    print_cpu_figures("sdl", cpu0, now_ms() - wall0, kTrackFrames);
     if (music != nullptr) Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_Quit();
     return 0;
 }
 
-// Runs this program again with one argument and returns the figure it prints after `key`.
-double child_figure(const char* argument, const char* who, const char* key, double* fps) {
+// The figures a child prints on its line ("<who> key=value ...").
+struct ChildFigures {
+    double cpu = -1, raster = -1, fps = 0;
+};
+
+// Runs this program again with one argument and reads the figures it prints.
+ChildFigures child_figures(const char* argument, const char* who) {
     const std::string command = "'" + program_file_path().str() + "' " + argument + " 2>/dev/null";
+    ChildFigures f;
     FILE* pipe = popen(command.c_str(), "r");
-    double value = -1.0;
-    if (pipe == nullptr) return value;
+    if (pipe == nullptr) return f;
+    auto value = [](const char* line, const char* key, double* out) {
+        if (const char* at = std::strstr(line, key)) *out = std::atof(at + std::strlen(key));
+    };
     char line[512];
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         if (std::strncmp(line, who, std::strlen(who)) != 0) continue;
-        if (const char* at = std::strstr(line, key)) value = std::atof(at + std::strlen(key));
-        if (const char* at = std::strstr(line, "frames_per_second=")) *fps = std::atof(at + 18);
+        value(line, "cpu_ms_per_second=", &f.cpu);
+        value(line, "raster_ms_per_second=", &f.raster);
+        value(line, "frames_per_second=", &f.fps);
     }
     pclose(pipe);
-    return value;
+    return f;
 }
 
 void run_cpu_comparison() {
     std::printf("\nCPU time per second while track 1 plays at 60 frames per second, 800 x 600\n");
+    std::printf("  %-40s %9s %9s %9s %7s\n", "", "process", "raster", "the rest", "fps");
     std::fflush(stdout);
-    double disk_fps = 0, sdl_fps = 0;
-    const double sdl = child_figure("--sdl-track-screen", "sdl", "cpu_ms_per_second=", &sdl_fps);
-    const double disk = child_figure("--disk", "disk", "cpu_ms_per_second=", &disk_fps);
-    std::printf("  %-40s %9.1f ms  (%.1f frames per second)\n", "the music disk, track screen", disk, disk_fps);
-    std::printf("  %-40s %9.1f ms  (%.1f frames per second)\n", "SDL_Renderer program, same screen", sdl, sdl_fps);
-    if (disk > 0 && sdl > 0) std::printf("  %-40s %9.2fx\n", "ratio disk / SDL_Renderer", disk / sdl);
+    const ChildFigures sdl = child_figures("--sdl-track-screen", "sdl");
+    const ChildFigures disk = child_figures("--disk", "disk");
+    auto row = [](const char* what, const ChildFigures& f) {
+        std::printf("  %-40s %9.1f %9.1f %9.1f %7.1f\n", what, f.cpu, f.raster, f.cpu - f.raster, f.fps);
+    };
+    row("the music disk, track screen (ms)", disk);
+    row("SDL_Renderer program, same screen (ms)", sdl);
+    if (disk.cpu > 0 && sdl.cpu > 0) {
+        std::printf("  %-40s %9.2fx %8.2fx %8.2fx\n", "ratio disk / SDL_Renderer", disk.cpu / sdl.cpu,
+                    disk.raster / sdl.raster, (disk.cpu - disk.raster) / (sdl.cpu - sdl.raster));
+    }
+    std::printf("  (raster: the OpenGL driver's rasteriser threads; the rest: the program's thread, with the\n"
+                "   frame pacing's wait, and the audio threads)\n");
     std::fflush(stdout);
 }
 
