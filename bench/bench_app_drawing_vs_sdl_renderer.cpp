@@ -181,6 +181,7 @@ int run_drawing_loads() {
                        [&] { SDL_RenderPresent(renderer); }};
 
     std::printf("\nms per frame (clear, draw, present), best of 4 rounds   runtime       SDL   ratio\n");
+    std::printf("  (sprites filtered linearly on both sides, as the runtime's smoothing is by default)\n");
     double empty_ours = 0, empty_sdl = 0, a = 0, b = 0;
     time_both(ours, [] {}, sdl, [] {}, 30, &empty_ours, &empty_sdl);
     print_row("empty frame", empty_ours, empty_sdl);
@@ -199,6 +200,14 @@ int run_drawing_loads() {
         time_both(ours, our_load, sdl, sdl_load, n >= 10000 ? 6 : 15, &a, &b);
         const std::string what = std::to_string(n) + " sprites 32x32, blended";
         print_row(what.c_str(), a, b);
+        if (n != 3000) continue;
+        // The same with nearest filtering on both sides (smoothing off; SDL's own default).
+        set_smoothing(false);
+        SDL_SetTextureScaleMode(sdl_sprite, SDL_ScaleModeNearest);
+        time_both(ours, our_load, sdl, sdl_load, 15, &a, &b);
+        print_row("  the same, nearest filtering", a, b);
+        set_smoothing(true);
+        SDL_SetTextureScaleMode(sdl_sprite, SDL_ScaleModeLinear);
     }
 
     constexpr int kTurned = 3000;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_entry_points.h"
@@ -69,8 +70,9 @@ GLenum mode_of(QueuePrimitive primitive) {
 void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* indices, int index_count,
                const QueueRun* runs, int run_count) {
     const GlEntryPoints& gl = gl_entry_points();
-    const char* vertex_base = reinterpret_cast<const char*>(vertices);
-    const char* index_base = reinterpret_cast<const char*>(indices);
+    // Array addresses are offsets into the bound buffers when streaming, else client memory.
+    uintptr_t vertex_base = reinterpret_cast<uintptr_t>(vertices);
+    uintptr_t index_base = reinterpret_cast<uintptr_t>(indices);
     const bool buffered = stream_buffers_ready();
     if (buffered) {
         gl.BindBufferARB(GL_ARRAY_BUFFER_ARB, g_buffers.vertices);
@@ -79,14 +81,15 @@ void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* in
         gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, g_buffers.indices);
         gl.BufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(index_count) * GLsizeiptrARB(sizeof(uint16_t)),
                          indices, GL_STREAM_DRAW_ARB);
-        vertex_base = nullptr;
-        index_base = nullptr;
+        vertex_base = 0;
+        index_base = 0;
     }
     // Texture coordinates go to unit 0, whichever unit code outside the queue left selected.
     if (gl.ClientActiveTextureARB != nullptr) gl.ClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glVertexPointer(2, GL_FLOAT, sizeof(QueueVertex), vertex_base + offsetof(QueueVertex, x));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(QueueVertex), vertex_base + offsetof(QueueVertex, s));
-    glColorPointer(4, GL_FLOAT, sizeof(QueueVertex), vertex_base + offsetof(QueueVertex, r));
+    auto at = [](uintptr_t base, size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glVertexPointer(2, GL_FLOAT, sizeof(QueueVertex), at(vertex_base, offsetof(QueueVertex, x)));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(QueueVertex), at(vertex_base, offsetof(QueueVertex, s)));
+    glColorPointer(4, GL_FLOAT, sizeof(QueueVertex), at(vertex_base, offsetof(QueueVertex, r)));
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -123,7 +126,7 @@ void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* in
         }
         if (run.index_count == 0) continue;  // hidden under a later opaque draw
         glDrawElements(mode_of(s.primitive), GLsizei(run.index_count), GL_UNSIGNED_SHORT,
-                       index_base + size_t(run.first_index) * sizeof(uint16_t));
+                       at(index_base, size_t(run.first_index) * sizeof(uint16_t)));
     }
     // Leave OpenGL as the 2D layer keeps it between draws: flat shading, no texturing, no
     // arrays or buffers bound, the current colour (1, 1, 1, alpha level).
