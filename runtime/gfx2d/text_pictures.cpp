@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "runtime/gfx2d/sprite_store.h"
 
 namespace qnb {
 
@@ -49,8 +48,8 @@ bool compose_line(const std::vector<uint8_t>& font_texels, int32_t font_width, i
                   const LineLayout& layout, int32_t max_side, TextureBuffer& out) {
     if (layout.width <= 0 || layout.height <= 0 || layout.width > max_side || layout.height > max_side) return false;
     if (font_texels.size() != size_t(font_width) * size_t(font_height) * 4) return false;
-    out.width = texture_side_for(layout.width);
-    out.height = texture_side_for(layout.height);
+    out.width = layout.width;
+    out.height = layout.height;
     out.texels.assign(size_t(out.width) * size_t(out.height) * 4, 0);
     for (const GlyphCopy& g : layout.glyphs) {
         if (g.font_x < 0 || g.font_y < 0 || g.font_x + g.width > font_width || g.font_y + layout.height > font_height ||
@@ -62,6 +61,28 @@ bool compose_line(const std::vector<uint8_t>& font_texels, int32_t font_width, i
         }
     }
     return true;
+}
+
+bool ShelfPacker::place(int32_t w, int32_t h, int32_t* x, int32_t* y) {
+    if (w <= 0 || h <= 0 || w > width_ || h > height_) return false;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.height != h || shelf.used + w > width_) continue;
+        *x = shelf.used;
+        *y = shelf.y;
+        shelf.used += w;
+        return true;
+    }
+    if (next_y_ + h > height_) return false;
+    shelves_.push_back({next_y_, h, w});
+    *x = 0;
+    *y = next_y_;
+    next_y_ += h;
+    return true;
+}
+
+void ShelfPacker::reset() {
+    shelves_.clear();
+    next_y_ = 0;
 }
 
 const TextPicture* TextPictureCache::find(const TextKey& key) {
@@ -79,48 +100,34 @@ bool TextPictureCache::printed_before(const TextKey& key) {
     return false;
 }
 
-void TextPictureCache::drop_oldest(std::vector<uint32_t>& dropped) {
-    Entry& oldest = order_.back();
-    dropped.push_back(oldest.picture.texture);
-    bytes_ -= bytes_of(oldest.picture);
-    index_.erase(oldest.key);
-    order_.pop_back();
-}
-
-void TextPictureCache::insert(const TextKey& key, const TextPicture& picture, std::vector<uint32_t>& dropped) {
+void TextPictureCache::insert(const TextKey& key, const TextPicture& picture) {
     if (auto it = index_.find(key); it != index_.end()) {
-        dropped.push_back(it->second->picture.texture);
-        bytes_ -= bytes_of(it->second->picture);
         order_.erase(it->second);
         index_.erase(it);
     }
-    while (!order_.empty() && (order_.size() >= kMaxPictures || bytes_ + bytes_of(picture) > kMaxBytes))
-        drop_oldest(dropped);
+    while (order_.size() >= kMaxPictures) {
+        index_.erase(order_.back().key);
+        order_.pop_back();
+    }
     order_.push_front({key, picture});
     index_[key] = order_.begin();
-    bytes_ += bytes_of(picture);
 }
 
-void TextPictureCache::forget_font(uint32_t font_texture, std::vector<uint32_t>& dropped) {
+void TextPictureCache::forget_font(uint32_t font_texture) {
     for (auto it = order_.begin(); it != order_.end();) {
         if (it->key.font_texture != font_texture) {
             ++it;
             continue;
         }
-        dropped.push_back(it->picture.texture);
-        bytes_ -= bytes_of(it->picture);
         index_.erase(it->key);
         it = order_.erase(it);
     }
 }
 
-void TextPictureCache::clear(std::vector<uint32_t>* dropped) {
-    if (dropped != nullptr)
-        for (const Entry& e : order_) dropped->push_back(e.picture.texture);
+void TextPictureCache::clear() {
     order_.clear();
     index_.clear();
     remembered_.clear();
-    bytes_ = 0;
 }
 
 }  // namespace qnb

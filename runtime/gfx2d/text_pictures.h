@@ -1,9 +1,10 @@
 // Pictures of printed texts: a text printed again draws as one quad instead of a quad per glyph.
 // Where every glyph copies its font's texels one to one (whole-texel edges at the glyph's own
 // size, so every pixel samples a texel centre, with either filter), a picture holding exactly
-// those texels side by side gives the same pixels from one quad. This part is pure: which texels go where, and the bookkeeping of
-// the pictures (least recently used out first, bounded in count and bytes). The textures live in
-// text_pictures_gl.cpp.
+// those texels side by side gives the same pixels from one quad. The pictures share one large
+// texture, so consecutive texts still draw in one run. This part is pure: which texels go where,
+// where a picture goes in the shared texture, and the bookkeeping of the pictures (least
+// recently used out first, bounded in count). The texture lives in text_pictures_gl.cpp.
 #pragma once
 
 #include <cstddef>
@@ -39,11 +40,30 @@ struct LineLayout {
 bool one_to_one_layout(const std::vector<TextVertex>& strip, int32_t font_width, int32_t font_height,
                        LineLayout& out);
 
-// The line's texels (bottom row first, power-of-two sides from 16) copied from the font's
-// (font_width x font_height RGBA texels, bottom row first); the rest transparent. False for a
-// layout that reaches outside the font or a line larger than max_side.
+// The line's texels (layout.width x layout.height, bottom row first) copied from the font's
+// (font_width x font_height RGBA texels, bottom row first); columns between glyphs transparent.
+// False for a layout that reaches outside the font or a line larger than max_side.
 bool compose_line(const std::vector<uint8_t>& font_texels, int32_t font_width, int32_t font_height,
                   const LineLayout& layout, int32_t max_side, TextureBuffer& out);
+
+// Places pictures side by side in rows of a width x height texture, each row as high as the
+// pictures in it (texts of one font share rows).
+class ShelfPacker {
+public:
+    ShelfPacker(int32_t width, int32_t height) : width_(width), height_(height) {}
+    // Room for w x h texels at (x, y); false when none is left.
+    bool place(int32_t w, int32_t h, int32_t* x, int32_t* y);
+    // Everything placed is given up: the whole texture is free again.
+    void reset();
+
+private:
+    struct Shelf {
+        int32_t y, height, used;
+    };
+    int32_t width_, height_;
+    int32_t next_y_ = 0;
+    std::vector<Shelf> shelves_;
+};
 
 struct TextKey {
     uint32_t font_texture = 0;
@@ -58,18 +78,18 @@ struct TextKeyHash {
     }
 };
 
+// Where a text's picture lies in the shared texture; texture 0 for a text that is printed glyph
+// by glyph (it does not map one to one, or there was no room).
 struct TextPicture {
     uint32_t texture = 0;
-    int32_t width = 0;  // pixels of the text
+    int32_t x = 0, y = 0;  // texel of its bottom-left corner
+    int32_t width = 0;     // pixels of the text
     int32_t height = 0;
-    int32_t tex_width = 0;
-    int32_t tex_height = 0;
 };
 
 class TextPictureCache {
 public:
-    static constexpr size_t kMaxPictures = 256;
-    static constexpr size_t kMaxBytes = size_t(8) << 20;
+    static constexpr size_t kMaxPictures = 512;
     static constexpr size_t kMaxRemembered = 4096;
 
     // The picture of `key`, now the most recently used; nullptr when there is none.
@@ -77,28 +97,23 @@ public:
     // True when `key` was printed before without a picture; otherwise remembers it (only texts
     // printed twice get a picture, so one-off texts cost nothing).
     bool printed_before(const TextKey& key);
-    // Adds a picture; the textures of pictures pushed out to stay within bounds go to `dropped`.
-    void insert(const TextKey& key, const TextPicture& picture, std::vector<uint32_t>& dropped);
+    // Adds a picture (the least recently used one goes when there are too many).
+    void insert(const TextKey& key, const TextPicture& picture);
     // Drops every picture made from this font texture (its texels changed or it went).
-    void forget_font(uint32_t font_texture, std::vector<uint32_t>& dropped);
-    // Drops every picture (the textures are gone with their context when `dropped` is null).
-    void clear(std::vector<uint32_t>* dropped);
+    void forget_font(uint32_t font_texture);
+    // Drops every picture, and what was remembered of texts printed once.
+    void clear();
 
     size_t size() const { return order_.size(); }
-    size_t bytes() const { return bytes_; }
 
 private:
     struct Entry {
         TextKey key;
         TextPicture picture;
     };
-    static size_t bytes_of(const TextPicture& p) { return size_t(p.tex_width) * size_t(p.tex_height) * 4; }
-    void drop_oldest(std::vector<uint32_t>& dropped);
-
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<TextKey, std::list<Entry>::iterator, TextKeyHash> index_;
     std::unordered_set<size_t> remembered_;  // hashes of texts printed once
-    size_t bytes_ = 0;
 };
 
 }  // namespace qnb

@@ -1,5 +1,5 @@
-// Text pictures on OpenGL: their textures, the font texels they are made from (read from the
-// font's texture once), and the quad a pictured text draws as.
+// Text pictures on OpenGL: the sheet they share, the font texels they are made from (read from
+// the font's texture once), and the quad a pictured text draws as.
 #include "runtime/gfx2d/text_pictures_gl.h"
 
 #include <GL/gl.h>
@@ -20,7 +20,8 @@ namespace {
 
 // Longer texts are printed glyph by glyph: their pictures would be large and rarely reused.
 constexpr size_t kLongestPictured = 512;
-constexpr int32_t kWidestPicture = 2048;
+// The texture all pictures share (4 MB); when it is full it starts afresh.
+constexpr int32_t kSheetSide = 1024;
 constexpr size_t kFontsKept = 64;
 
 struct FontTexels {
@@ -30,7 +31,9 @@ struct FontTexels {
 };
 
 struct TextPictures {
-    void* context = nullptr;  // the context the textures belong to
+    void* context = nullptr;  // the context the sheet belongs to
+    uint32_t sheet = 0;       // made on first need
+    ShelfPacker packer{kSheetSide, kSheetSide};
     TextPictureCache cache;
     std::unordered_map<uint32_t, FontTexels> fonts;  // by font texture
 };
@@ -40,22 +43,15 @@ TextPictures& pictures() {
     return p;
 }
 
-void delete_textures(const std::vector<uint32_t>& names) {
-    for (uint32_t name : names) {
-        if (name == 0) continue;
-        release_queued_texture(name);
-        const GLuint n = name;
-        glDeleteTextures(1, &n);
-    }
-}
-
-// A new context took the old one's textures with it.
+// A new context took the old one's sheet with it.
 void follow_context() {
     TextPictures& p = pictures();
     void* context = SDL_GL_GetCurrentContext();
     if (context == p.context) return;
-    p.cache.clear(nullptr);
+    p.cache.clear();
     p.fonts.clear();
+    p.packer.reset();
+    p.sheet = 0;
     p.context = context;
 }
 
@@ -78,6 +74,22 @@ const FontTexels* font_texels(uint32_t texture) {
     return &(p.fonts[texture] = std::move(font));
 }
 
+// Room in the sheet for w x h texels. A full sheet starts afresh: the draws queued from it go
+// out first, and every picture in it is forgotten.
+bool place_in_sheet(int32_t w, int32_t h, int32_t* x, int32_t* y) {
+    TextPictures& p = pictures();
+    if (p.sheet == 0) {
+        p.sheet = new_texture(TextureWrap::kClampToEdge, TextureFilter::kNearest);
+        if (p.sheet == 0) return false;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    if (p.packer.place(w, h, x, y)) return true;
+    release_queued_texture(p.sheet);
+    p.cache.clear();
+    p.packer.reset();
+    return p.packer.place(w, h, x, y);
+}
+
 // Makes the picture of a text laid out one to one; texture 0 (draw the glyphs) otherwise.
 TextPicture make_picture(std::string_view text, bool proportional, const SpriteSlot& font, const FontMetrics& metrics) {
     static std::vector<TextVertex> strip;
@@ -86,15 +98,16 @@ TextPicture make_picture(std::string_view text, bool proportional, const SpriteS
     const FontTexels* texels = font_texels(font.texture);
     LineLayout layout;
     TextureBuffer line;
+    int32_t x = 0, y = 0;
     if (texels == nullptr || !one_to_one_layout(strip, texels->width, texels->height, layout) ||
-        !compose_line(texels->texels, texels->width, texels->height, layout, kWidestPicture, line))
+        !compose_line(texels->texels, texels->width, texels->height, layout, kSheetSide, line) ||
+        !place_in_sheet(line.width, line.height, &x, &y))
         return {};
-    const uint32_t name = new_texture(TextureWrap::kClampToEdge, TextureFilter::kNearest);
-    if (name == 0) return {};
+    // New texels where no queued draw samples: nothing queued needs to go out first.
+    glBindTexture(GL_TEXTURE_2D, pictures().sheet);
     set_unpack_state();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, line.width, line.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 line.texels.data());
-    return {name, layout.width, layout.height, line.width, line.height};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, line.width, line.height, GL_RGBA, GL_UNSIGNED_BYTE, line.texels.data());
+    return {pictures().sheet, x, y, layout.width, layout.height};
 }
 
 }  // namespace
@@ -108,17 +121,16 @@ bool print_from_picture(std::string_view text, double x, double y, bool proporti
     const TextPicture* picture = cache.find(key);
     if (picture == nullptr) {
         if (!cache.printed_before(key)) return false;
-        std::vector<uint32_t> dropped;
-        cache.insert(key, make_picture(text, proportional, font, metrics), dropped);
-        delete_textures(dropped);
+        cache.insert(key, make_picture(text, proportional, font, metrics));
         picture = cache.find(key);
     }
     if (picture == nullptr || picture->texture == 0) return false;
     const float x0 = float(std::ceil(x)), y0 = float(std::ceil(y));
     const float x1 = x0 + float(picture->width), y1 = y0 + float(picture->height);
-    const float u = float(picture->width) / float(picture->tex_width);
-    const float v = float(picture->height) / float(picture->tex_height);
-    const Quad quad{{{x1, y0, u, v}, {x0, y0, 0.0f, v}, {x0, y1, 0.0f, 0.0f}, {x1, y1, u, 0.0f}}};
+    const float side = float(kSheetSide);
+    const float s0 = float(picture->x) / side, s1 = float(picture->x + picture->width) / side;
+    const float t0 = float(picture->y) / side, t1 = float(picture->y + picture->height) / side;
+    const Quad quad{{{x1, y0, s1, t1}, {x0, y0, s0, t1}, {x0, y1, s0, t0}, {x1, y1, s1, t0}}};
     queue_quad(textured_run(picture->texture, TextureWrap::kClampToEdge, TextureFilter::kNearest), quad,
                QuadSplit::kQuad, level_colour());
     return true;
@@ -129,9 +141,7 @@ void forget_text_pictures(uint32_t font_texture) {
     TextPictures& p = pictures();
     if (p.context != SDL_GL_GetCurrentContext()) return;  // nothing of this context is kept
     p.fonts.erase(font_texture);
-    std::vector<uint32_t> dropped;
-    p.cache.forget_font(font_texture, dropped);
-    delete_textures(dropped);
+    p.cache.forget_font(font_texture);
 }
 
 }  // namespace qnb

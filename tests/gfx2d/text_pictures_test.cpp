@@ -64,14 +64,12 @@ TEST(TextPictureLayout, ComposeCopiesEachGlyphsTexelsAndRefusesWhatLiesOutside) 
     ASSERT_TRUE(one_to_one_layout(strip_of(6, 12, 30), 64, 32, layout));
     TextureBuffer line;
     ASSERT_TRUE(compose_line(font, 64, 32, layout, 2048, line));
-    EXPECT_EQ(line.width, 16);
-    EXPECT_EQ(line.height, 16);
+    EXPECT_EQ(line.width, 12);
+    EXPECT_EQ(line.height, 8);
     EXPECT_EQ(line.at(0, 0)[0], 12);
     EXPECT_EQ(line.at(0, 0)[1], 8);
     EXPECT_EQ(line.at(7, 7)[0], 31);
     EXPECT_EQ(line.at(7, 7)[1], 15);
-    EXPECT_EQ(line.at(12, 0)[3], 0);  // beyond the text: transparent
-    EXPECT_EQ(line.at(0, 8)[3], 0);
     // Texels beyond the font, or a line wider than allowed, give no picture.
     layout.glyphs[1].font_x = 60;
     EXPECT_FALSE(compose_line(font, 64, 32, layout, 2048, line));
@@ -86,28 +84,45 @@ TEST(TextPictureCache, OnlyTextsPrintedTwiceAndTheMostRecentStay) {
     EXPECT_FALSE(cache.printed_before(a));
     EXPECT_TRUE(cache.printed_before(a));
     EXPECT_FALSE(cache.printed_before(TextKey{1, true, "a"}));  // proportional is another text
-    std::vector<uint32_t> dropped;
-    for (uint32_t n = 0; n < TextPictureCache::kMaxPictures + 10; ++n)
-        cache.insert(TextKey{1, false, std::to_string(n)}, {100 + n, 8, 8, 16, 16}, dropped);
-    EXPECT_EQ(cache.size(), TextPictureCache::kMaxPictures);
-    ASSERT_EQ(dropped.size(), 10u);
-    EXPECT_EQ(dropped[0], 100u);  // the oldest went first
-    EXPECT_EQ(cache.find(TextKey{1, false, "0"}), nullptr);
-    // Using a picture keeps it: "10" is used, then ten more arrive; "11" goes, "10" stays.
+    const size_t most = TextPictureCache::kMaxPictures;
+    for (size_t n = 0; n < most + 10; ++n) cache.insert(TextKey{1, false, std::to_string(n)}, {9, int32_t(n), 0, 8, 8});
+    EXPECT_EQ(cache.size(), most);
+    EXPECT_EQ(cache.find(TextKey{1, false, "9"}), nullptr);  // the oldest went first
     ASSERT_NE(cache.find(TextKey{1, false, "10"}), nullptr);
-    dropped.clear();
-    for (uint32_t n = 1000; n < 1002; ++n) cache.insert(TextKey{1, false, std::to_string(n)}, {n, 8, 8, 16, 16}, dropped);
+    EXPECT_EQ(cache.find(TextKey{1, false, "10"})->x, 10);
+    // Using a picture keeps it: "10" was just used, so the next arrival pushes out "11".
+    cache.insert(TextKey{1, false, "new"}, {9, 0, 0, 8, 8});
     EXPECT_NE(cache.find(TextKey{1, false, "10"}), nullptr);
     EXPECT_EQ(cache.find(TextKey{1, false, "11"}), nullptr);
-    // Bytes are bounded as well as the count.
-    dropped.clear();
-    cache.insert(TextKey{2, false, "huge"}, {7, 2048, 1024, 2048, 1024}, dropped);
-    EXPECT_LE(cache.bytes(), TextPictureCache::kMaxBytes);
-    // A font's pictures go with it.
-    dropped.clear();
-    cache.forget_font(2, dropped);
-    EXPECT_EQ(dropped, std::vector<uint32_t>{7});
-    EXPECT_EQ(cache.find(TextKey{2, false, "huge"}), nullptr);
+    // A font's pictures go with it; the others stay.
+    cache.insert(TextKey{2, false, "other font"}, {9, 0, 0, 8, 8});
+    cache.forget_font(1);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_NE(cache.find(TextKey{2, false, "other font"}), nullptr);
+    cache.clear();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_FALSE(cache.printed_before(a));  // forgotten as well
+}
+
+TEST(TextPictureSheet, PicturesShareRowsOfTheirHeightUntilTheSheetIsFull) {
+    ShelfPacker packer(64, 32);
+    int32_t x = -1, y = -1;
+    ASSERT_TRUE(packer.place(40, 8, &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(packer.place(24, 8, &x, &y));  // beside it, in the same row
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(packer.place(10, 16, &x, &y));  // another height: a new row
+    EXPECT_EQ(y, 8);
+    ASSERT_TRUE(packer.place(1, 8, &x, &y));    // the first row is full: a new one
+    EXPECT_EQ(y, 24);
+    EXPECT_FALSE(packer.place(60, 16, &x, &y));  // no row has room, and no room for a row
+    EXPECT_FALSE(packer.place(65, 8, &x, &y));
+    EXPECT_FALSE(packer.place(0, 8, &x, &y));
+    packer.reset();
+    ASSERT_TRUE(packer.place(64, 32, &x, &y));
+    EXPECT_EQ(y, 0);
 }
 
 // Printed a second time, a text draws from its picture; the pixels must be those of its glyphs.
@@ -185,6 +200,28 @@ TEST_F(TextPicturesOnScreen, AFontLoadedAgainIsNotShownFromOldPictures) {
     const std::vector<int32_t> after = printed([] { print_text("same", 0, 0, false); });
     for (int32_t c : after) ASSERT_EQ(c, 0);
     EXPECT_NE(first, after);
+}
+
+// More long texts than the shared sheet holds: it starts afresh while draws from it are still
+// queued, and every text must still show as its glyphs do, in order.
+TEST_F(TextPicturesOnScreen, AFullSheetStartsAfreshWithoutLosingQueuedTexts) {
+    load_font_picture(1, 128);
+    load_font_picture(2, 128);  // the same design in another slot: its texts print as glyphs
+    std::vector<std::string> texts;
+    for (int i = 0; i < 200; ++i) texts.push_back(std::to_string(i * 7919) + std::string(120, char('A' + i % 26)));
+    // Six of the first texts show, one per row; the rest print below the window.
+    auto print_all = [&] {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const bool shown = i % 10 == 0 && i < 60;
+            print_text(RtString(texts[i]), 0, shown ? double(i / 10) * 8 : 100.0, false);
+        }
+    };
+    set_font(2);
+    const std::vector<int32_t> glyphs = printed(print_all);
+    set_font(1);
+    print_all();  // remembered
+    const std::vector<int32_t> pictured = printed(print_all);  // 200 pictures of 1000 x 8: two sheets' worth
+    EXPECT_EQ(pictured, glyphs);
 }
 
 }  // namespace
