@@ -101,7 +101,10 @@ void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* in
     }
     uint32_t bound = 0;
     bool smooth = false;
-    GLuint sampler = 0;  // unit 0 samples with the texture's own parameters at the start
+    // Unit 0 samples with each texture's own parameters unless a run asks otherwise (a sampler
+    // object bound by code outside the queue would override them).
+    GLuint sampler = 0;
+    if (gl.BindSampler != nullptr) gl.BindSampler(0, 0);
     for (int i = 0; i < run_count; ++i) {
         const QueueRun& run = runs[i];
         const RunState& s = run.state;
