@@ -1,7 +1,7 @@
 // How much 2D drawing fits in one 60 fps frame at 800 x 600 on this machine's OpenGL:
 // 32 x 32 draw_sprite, draw_sprite_rotozoom, and print_text of 40 lines of 60 characters.
-// Each figure is measured as the time of a large batch with glFinish, so the driver's work
-// is counted, not just the command submission. Needs a display (scripts/with-display.sh).
+// Each figure is measured as the time of a large batch, flushed from the draw queue and ended
+// with glFinish, so the driver's work is counted, not just the command submission. Needs a display (scripts/with-display.sh).
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
@@ -16,6 +16,8 @@
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_entry_points.h"
 #include "runtime/gl/gl_state.h"
 
 using namespace qnb;
@@ -29,9 +31,11 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 // Milliseconds for `body`, after one warm-up run, with the driver's queue drained.
 double time_ms(const std::function<void()>& body) {
     body();
+    flush();
     glFinish();
     const auto start = std::chrono::steady_clock::now();
     body();
+    flush();
     glFinish();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -67,6 +71,7 @@ int main() {
     }
     SDL_GL_SetSwapInterval(0);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    load_gl_entry_points(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
     render_state().window_width = kWidth;
     render_state().window_height = kHeight;
     gl_forget_cached_switches();

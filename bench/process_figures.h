@@ -6,7 +6,9 @@
 #include <unistd.h>        // Required for: sysconf
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace qnb::bench {
@@ -17,6 +19,32 @@ inline double process_cpu_ms() {
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// CPU time so far of the process's threads whose name starts with `prefix` (as /proc shows
+// thread names, e.g. "llvmpipe-" for the software rasteriser's threads), in milliseconds.
+inline double threads_cpu_ms(const std::string& prefix) {
+    double total = 0.0;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // Fields after the name in parentheses; utime and stime are the 12th and 13th of them.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 1; i <= 13 && rest >> field; ++i) {
+            if (i == 12) utime = std::stod(field);
+            if (i == 13) stime = std::stod(field);
+        }
+        total += (utime + stime) * 1000.0 / double(ticks);
+    }
+    return total;
 }
 
 // Resident memory of the process, in KiB.

@@ -5,7 +5,7 @@
 #include "runtime/core/core.h"          // strings, last error, arrays, numbers, log, end, timer
 #include "runtime/frame/frame.h"        // start-up, window, frame loop, events, programs
 #include "runtime/files/files.h"        // file channels, memory and pack files, settings, platform
-#include "runtime/gl/gl.h"              // the display object, cached OpenGL switches
+#include "runtime/gl/gl.h"              // the display object, cached OpenGL switches, flush
 #include "runtime/gfx2d/gfx2d.h"        // sprites, image loading, drawing, fonts, screens
 #include "runtime/audio/audio.h"        // music and sound effects
 #include "runtime/input/input.h"        // keyboard, mouse, joysticks

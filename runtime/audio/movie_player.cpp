@@ -31,7 +31,9 @@ extern "C" {
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
+#include "runtime/gl/texture_parameters.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -390,6 +392,8 @@ int play_movie(const RtString& name, int repeat) {
     SDL_GL_GetDrawableSize(d->window, &client_width, &client_height);
     MovieRect rect = fit_movie(movie.width(), movie.height(), client_width, client_height);
 
+    // The 2D draws made before the movie go first; the movie draws with OpenGL of its own.
+    flush();
     GLfloat clear_colour[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_colour);
     GLuint texture = 0;
@@ -444,6 +448,7 @@ int play_movie(const RtString& name, int repeat) {
     if (with_sound) Mix_SetPostMix(nullptr, nullptr);
     Movie::clear_sound();
     glDeleteTextures(1, &texture);
+    forget_texture_parameters(texture);
     glClearColor(clear_colour[0], clear_colour[1], clear_colour[2], clear_colour[3]);
     render_state().current_sprite = -1;
     reset_gl_state(*d);

@@ -15,6 +15,7 @@
 #include "runtime/frame/message_pump.h"
 #include "runtime/frame/software_driver_warning.h"
 #include "runtime/gfx2d/default_state.h"
+#include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/texture_gl.h"
@@ -136,6 +137,8 @@ bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int he
         if (samples == 0) return false;
         samples /= 2;
     }
+    // The new window's pixel format may keep alpha bits the old one lacked, or the reverse.
+    forget_window_alpha_bits();
     int window_width = 0;
     int window_height = 0;
     SDL_GetWindowSize(d.window, &window_width, &window_height);

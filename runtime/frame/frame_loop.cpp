@@ -18,6 +18,7 @@
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/polygon_draw.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -45,6 +46,7 @@ private:
 int swap_and_pace(OpenGLVoredura& display, HandlerRoutine handler) {
     // 1. Finish an offscreen screen still in use, then show the back buffer.
     end_screen();
+    flush();  // the 2D draws still queued belong to this frame
     if (display.window != nullptr) SDL_GL_SwapWindow(display.window);
     // 2. Prepare the next back buffer: background picture, or the per-frame clear.
     prepare_back_buffer();

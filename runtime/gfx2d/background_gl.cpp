@@ -10,12 +10,14 @@
 #include "runtime/gfx2d/background_draw.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/gl/draw_queue.h"
 
 namespace qnb {
 
 namespace {
 
 void clear_to(int32_t colour) {
+    flush();  // the clear comes after what was drawn before it
     glClearColor(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                  float((colour >> 16) & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -26,7 +28,9 @@ void clear_to(int32_t colour) {
 void free_background(int32_t n) {
     BackgroundPicture& picture = background_picture(n);
     for (BackgroundTile& tile : picture.tiles) {
-        if (tile.texture != 0) glDeleteTextures(1, &tile.texture);
+        if (tile.texture == 0) continue;
+        release_queued_texture(tile.texture);
+        glDeleteTextures(1, &tile.texture);
     }
     picture = BackgroundPicture{};
 }

@@ -11,11 +11,9 @@ void set_alpha_test(double threshold);
 // Linear (on) or nearest (off) texture filtering for every later draw.
 void set_smoothing(bool on);
 
-// For the draws: OpenGL's alpha test set back from the stored threshold.
+// For the draws (after a flush): OpenGL's alpha test set back from the stored threshold.
 void restore_alpha_test();
-// For the draws: filters of the bound texture from the smoothing switch.
-void apply_texture_filters();
-// For the draws: the colour back to (1, 1, 1, alpha level).
+// The current colour back to (1, 1, 1, alpha level), also as the colour a flush leaves.
 void restore_draw_colour();
 
 }  // namespace qnb

@@ -1,9 +1,12 @@
-// Alpha mode, alpha test and smoothing on OpenGL. Enable switches go through the frame's
-// cache so that OpenGL sees only changes.
+// Alpha mode, alpha test and smoothing on OpenGL. Blending and the alpha test belong to no
+// queued draw, so a change of either flushes the draws made under the old setting first; the
+// alpha level and smoothing travel with each draw (its colour, its run's filter) and flush
+// nothing. Enable switches go through the cache so that OpenGL sees only changes.
 #include <GL/gl.h>
 
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
 
 namespace qnb {
@@ -11,6 +14,9 @@ namespace qnb {
 void set_alpha_mode(double level) {
     RenderState& rs = render_state();
     const AlphaMode mode = alpha_mode_for(level);
+    const bool blending_changes = mode.blending != rs.blending || mode.additive != rs.additive ||
+                                  gl_cached_state(GL_BLEND) != (mode.blending ? 1 : 0);
+    if (blending_changes) flush();
     rs.blending = mode.blending;
     rs.additive = mode.additive;
     rs.alpha_level = mode.level;
@@ -28,18 +34,22 @@ void restore_alpha_test() {
 
 void set_alpha_test(double threshold) {
     // NaN would compare as "on" with an undefined reference; read it as off.
-    render_state().alpha_test_threshold = threshold == threshold ? float(threshold) : 1.0f;
+    const float t = threshold == threshold ? float(threshold) : 1.0f;
+    RenderState& rs = render_state();
+    const bool on = alpha_test_enabled(t);
+    const bool test_changes = gl_cached_state(GL_ALPHA_TEST) != (on ? 1 : 0) ||
+                              (on && t != rs.alpha_test_threshold);
+    if (test_changes) flush();
+    rs.alpha_test_threshold = t;
     restore_alpha_test();
 }
 
 void set_smoothing(bool on) { render_state().smoothing = on; }
 
-void apply_texture_filters() {
-    const GLint filter = render_state().smoothing ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+void restore_draw_colour() {
+    const float level = render_state().alpha_level;
+    set_resting_colour(1.0f, 1.0f, 1.0f, level);
+    glColor4f(1.0f, 1.0f, 1.0f, level);
 }
-
-void restore_draw_colour() { glColor4f(1.0f, 1.0f, 1.0f, render_state().alpha_level); }
 
 }  // namespace qnb

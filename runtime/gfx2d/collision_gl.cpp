@@ -1,11 +1,12 @@
 // sprite_collision and frame_collision: masks fetched from the textures once per sprite and
-// kept in the sprite store until the slot changes.
+// kept in the sprite store until the slot changes. The queue binds its own textures at every
+// flush, so the binding is not put back.
 #include <GL/gl.h>
 
 #include <algorithm>
 
 #include "runtime/gfx2d/collision.h"
-#include "runtime/gfx2d/render_state.h"
+#include "runtime/gl/draw_queue.h"
 
 namespace qnb {
 
@@ -16,6 +17,8 @@ const std::vector<uint8_t>* mask_of(int32_t id) {
     if (const std::vector<uint8_t>* mask = store.collision_mask(id)) return mask;
     const SpriteSlot& slot = store.slot(id);
     if (!SpriteStore::valid_id(id) || slot.texture == 0) return nullptr;
+    // A screen's sprite may still have queued draws to receive.
+    flush();
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
@@ -27,9 +30,6 @@ const std::vector<uint8_t>* mask_of(int32_t id) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (w > 0 && h > 0) glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    // Put back the texture the current sprite draws with.
-    const int32_t current = render_state().current_sprite;
-    glBindTexture(GL_TEXTURE_2D, current >= 0 ? store.slot(current).texture : 0);
     store.set_collision_mask(id, std::move(mask));
     return store.collision_mask(id);
 }

@@ -3,12 +3,15 @@
 
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_entry_points.h"
 #include "runtime/gl/gl_state.h"
 
 namespace qnb {
 
 void reset_gl_state(OpenGLVoredura& display) {
+    // Whatever is queued was made under the state this replaces.
+    flush();
     // 1. The viewport covers the whole screen.
     reset_window_viewport(display);
     // 2. Whatever the switches were, OpenGL hears about each one below.
@@ -56,6 +59,7 @@ void reset_gl_state(OpenGLVoredura& display) {
     gl_enable_cached(GL_BLEND, false);
     display.current_alpha = 1.0f;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    set_resting_colour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace qnb

@@ -98,6 +98,16 @@ void delete_framebuffer(OffscreenScreen& screen) {
     screen = OffscreenScreen{};
 }
 
+int32_t query_window_alpha_bits() {
+    GLint bound = 0;
+    if (g_fbo.BindFramebuffer) glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    if (bound != 0) g_fbo.BindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    GLint bits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &bits);
+    if (bound != 0) g_fbo.BindFramebuffer(GL_FRAMEBUFFER_EXT, GLuint(bound));
+    return int32_t(bits);
+}
+
 bool make_framebuffer(OffscreenScreen& screen, int32_t width, int32_t height, uint32_t texture,
                       bool with_depth) {
     delete_framebuffer(screen);

@@ -25,7 +25,10 @@ bool sprite_to_pixels(int32_t id, RtArray<int32_t>& pixels);
 bool save_sprite(const RtString& name, int32_t id);
 bool save_screen(const RtString& name);
 
-// Internal: whether the window keeps an alpha channel (queried once).
+// Internal: whether the window keeps an alpha channel; asked of the window's framebuffer on
+// first need and kept until forgotten.
 bool window_has_alpha_bits();
+// The display opens a window (possibly with other attributes): ask again at the next grab.
+void forget_window_alpha_bits();
 
 }  // namespace qnb

@@ -14,10 +14,13 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
 
@@ -28,13 +31,6 @@ int32_t g_alpha_bits = -1;  // -1: not asked yet
 GLenum pixel_format() {
     const OpenGLVoredura* d = display();
     return (d != nullptr && d->bgra_supported) ? GL_BGRA : GL_RGBA;
-}
-
-void set_unpack_state() {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
 
 void set_pack_state() {
@@ -51,6 +47,15 @@ int32_t target_height() {
     int32_t w = 0, h = 0;
     window_size(&w, &h);
     return h;
+}
+
+// Whether what is drawn into now keeps alpha: the screen in use (asked afresh, it is bound),
+// else the window.
+bool target_has_alpha_bits() {
+    if (render_state().screen_index < 0) return window_has_alpha_bits();
+    GLint bits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &bits);
+    return bits > 0;
 }
 
 // Reads come from the screen in use, else from the window's back buffer.
@@ -81,16 +86,18 @@ int32_t colour_of(const uint8_t* p, GLenum format) {
 }  // namespace
 
 bool window_has_alpha_bits() {
-    if (g_alpha_bits < 0) {
-        GLint bits = 0;
-        glGetIntegerv(GL_ALPHA_BITS, &bits);
-        g_alpha_bits = bits;
-    }
+    // Asked of the window's own framebuffer: a screen bound at the first grab has alpha bits
+    // of its own, which say nothing about the window.
+    if (g_alpha_bits < 0) g_alpha_bits = query_window_alpha_bits();
     return g_alpha_bits > 0;
 }
 
+void forget_window_alpha_bits() { g_alpha_bits = -1; }
+
 void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!SpriteStore::valid_id(id)) return;
+    // The queued draws belong in what is read, and may use the texture about to change.
+    flush();
     SpriteStore& store = sprite_store();
     store.slot(id).frame_width = 0;
     store.slot(id).frame_height = 0;
@@ -104,18 +111,13 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     const GLenum format = pixel_format();
     SpriteSlot& slot = store.slot(id);
     if (slot.texture != 0 && slot.tex_width == tw && slot.tex_height == th) {
+        forget_text_pictures(slot.texture);  // new texels for a font's texture
         glBindTexture(GL_TEXTURE_2D, slot.texture);
     } else {
         free_sprite(id);
         set_unpack_state();
-        GLuint name = 0;
-        glGenTextures(1, &name);
+        const uint32_t name = new_texture(TextureWrap::kRepeat, TextureFilter::kLinear);
         if (name == 0) return;
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
         slot.texture = name;
     }
@@ -125,12 +127,14 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     slot.height = int16_t(h);
     slot.u_max = float(w) / float(tw);
     slot.v_max = float(h) / float(th);
+    slot.opaque = false;  // whatever the grab brings in, nothing is known of its alpha
 
     RenderState& rs = render_state();
     const int32_t orientation = rs.screen_index >= 0 ? 0 : rs.orientation;
     const int32_t height = target_height();
     select_read_buffer();
-    if (window_has_alpha_bits() && orientation == 0) {
+    const bool alpha_bits = target_has_alpha_bits();
+    if (alpha_bits && orientation == 0) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, height - y - h, w, h);
         return;
     }
@@ -153,7 +157,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     // Without alpha bits the key must be recognised by how the framebuffer stores it.
     bool keyed = false;
     int32_t stored_key = 0;
-    if (!window_has_alpha_bits() && rs.colour_key != kNoColourKey) {
+    if (!alpha_bits && rs.colour_key != kNoColourKey) {
         uint8_t old_pixel[4] = {0, 0, 0, 0};
         uint8_t key_pixel[4] = {0, 0, 0, 0};
         int32_t px = 4, py = 4;
@@ -177,7 +181,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
             const uint8_t* src = &read[(size_t(ry) * size_t(area.width) + size_t(rx)) * 4];
             uint8_t* out = &texels[(size_t(h - 1 - j) * size_t(tw) + size_t(i)) * 4];
             std::copy(src, src + 4, out);
-            if (!window_has_alpha_bits()) out[3] = 255;
+            if (!alpha_bits) out[3] = 255;
             if (keyed && colour_of(src, format) == stored_key) out[3] = 0;
         }
     }
@@ -187,6 +191,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void background_from_screen() {
+    flush();
     int32_t ww = 0, wh = 0;
     window_size(&ww, &wh);
     if (ww <= 0 || wh <= 0) return;
@@ -203,20 +208,15 @@ void background_from_screen() {
         for (int32_t r = 0; r < kBackgroundTilesPerSide; ++r) {
             BackgroundTile& t = picture.tile(c, r);
             if (c >= columns || r >= rows) {
+                forget_texture_parameters(t.texture);
                 if (t.texture != 0) glDeleteTextures(1, &t.texture);
                 t = BackgroundTile{};
                 continue;
             }
             if (t.texture == 0 || t.tex_width != tile || t.tex_height != tile) {
+                forget_texture_parameters(t.texture);
                 if (t.texture != 0) glDeleteTextures(1, &t.texture);
-                GLuint name = 0;
-                glGenTextures(1, &name);
-                t.texture = name;
-                glBindTexture(GL_TEXTURE_2D, name);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                t.texture = new_texture(TextureWrap::kRepeat, TextureFilter::kLinear);
             }
             // The tile's window rows, bottom-up, clipped to the window; the rest stays clear.
             std::fill(texels.begin(), texels.end(), 0);
@@ -243,6 +243,8 @@ void background_from_screen() {
 
 bool read_sprite_pixels(int32_t id, PixelImage& image) {
     image.clear();
+    // A screen's sprite may have queued draws still to come.
+    flush();
     const SpriteSlot& slot = sprite(id);
     if (!framebuffers_available() || slot.texture == 0 || slot.width <= 0 || slot.height <= 0) return false;
     OffscreenScreen temporary;

@@ -39,6 +39,9 @@ bool bind_screen(OffscreenScreen& screen);
 void unbind_screen(OffscreenScreen& screen);
 // Deletes the record's names and clears it.
 void delete_framebuffer(OffscreenScreen& screen);
+// GL_ALPHA_BITS of the window's own framebuffer, asked with no framebuffer object bound (the
+// binding in place is put back).
+int32_t query_window_alpha_bits();
 
 // Makes sprite id a w x h drawing target for screen n (0..31).
 void create_screen(int32_t n, int32_t id, int32_t width, int32_t height);

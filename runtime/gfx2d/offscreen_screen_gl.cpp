@@ -3,15 +3,18 @@
 
 #include <cstring>
 
+#include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/draw_queue.h"
 
 namespace qnb {
 
@@ -20,6 +23,29 @@ namespace {
 int32_t g_current = -1;        // screen in use, -1 = the window
 bool g_fallback = false;       // the screen in use draws through the back buffer
 int32_t g_saved_orientation = 0;
+
+// The fallback path's clear and restore copy pixels exactly, whatever alpha mode, alpha test
+// and smoothing the program has set: plain copying while this lives, then the program's
+// settings back through the commands, so the cached switches follow.
+class PlainCopying {
+public:
+    PlainCopying() : saved_(render_state()) {
+        set_alpha_mode(0);
+        set_alpha_test(1.0);
+        set_smoothing(false);
+    }
+    ~PlainCopying() {
+        const double level = saved_.alpha_level;
+        set_alpha_mode(!saved_.blending ? 0.0 : saved_.additive ? level : -level);
+        set_alpha_test(saved_.alpha_test_threshold);
+        set_smoothing(saved_.smoothing);
+    }
+    PlainCopying(const PlainCopying&) = delete;
+    PlainCopying& operator=(const PlainCopying&) = delete;
+
+private:
+    const RenderState saved_;
+};
 
 }  // namespace
 
@@ -63,6 +89,8 @@ void use_screen(int32_t n) {
     if (screen.sprite < 0 || sprite(screen.sprite).texture == 0) return;
     const SpriteSlot& slot = sprite(screen.sprite);
     RenderState& rs = render_state();
+    // What is queued belongs to the window.
+    flush();
     g_current = n;
     if (framebuffers_available() && screen.framebuffer != 0 && bind_screen(screen)) {
         g_fallback = false;
@@ -83,24 +111,33 @@ void use_screen(int32_t n) {
         rs.colour_key = kNoColourKey;
         grab_sprite(kScratchSprite, 0, 0, slot.width, slot.height);
         rs.colour_key = key;
-        draw_rect(0, 0, slot.width, slot.height, key);
-        draw_sprite(screen.sprite, 0, 0);
+        {
+            PlainCopying plain;
+            draw_rect(0, 0, slot.width, slot.height, key);
+            draw_sprite(screen.sprite, 0, 0);
+        }
         g_current = n;
     }
     sprite_store().drop_collision_mask(screen.sprite);
+    forget_text_pictures(slot.texture);  // drawing into a font's sprite changes its glyphs
 }
 
 void end_screen() {
     if (g_current < 0) return;
     OffscreenScreen& screen = offscreen_screen(g_current);
     RenderState& rs = render_state();
+    // What is queued belongs to the screen.
+    flush();
     if (!g_fallback) {
         unbind_screen(screen);
     } else {
         const SpriteSlot& slot = sprite(screen.sprite);
         grab_sprite(screen.sprite, 0, 0, slot.width, slot.height);
-        draw_rect(0, 0, sprite(screen.sprite).tex_width, sprite(screen.sprite).tex_height, 0);
-        draw_sprite(kScratchSprite, 0, 0);
+        {
+            PlainCopying plain;
+            draw_rect(0, 0, sprite(screen.sprite).tex_width, sprite(screen.sprite).tex_height, 0);
+            draw_sprite(kScratchSprite, 0, 0);
+        }
         rs.orientation = g_saved_orientation;
     }
     g_current = -1;

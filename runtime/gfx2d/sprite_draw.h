@@ -18,11 +18,4 @@ void draw_frame(int32_t id, int32_t frame, int32_t x, int32_t y);
 void draw_frame_rotozoom(int32_t id, int32_t frame, int32_t x, int32_t y, double angle, double zoom);
 void draw_frame_stretched(int32_t id, int32_t frame, int32_t x, int32_t y, int32_t width, int32_t height);
 
-// Internal: binds sprite id's texture (texturing on, wrap repeat) or, for id < 0, switches
-// texturing off; remembers the id as the current sprite.
-void bind_sprite(int32_t id);
-// Internal: draws four corners as a triangle fan, with texture coordinates when a sprite is
-// bound (clamped to the edge, so stretched edges do not bleed in the opposite side).
-void draw_quad_fan(const Quad& quad);
-
 }  // namespace qnb

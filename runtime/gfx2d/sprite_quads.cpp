@@ -44,6 +44,21 @@ void sprite_rotozoom_centre(const SpriteSlot& slot, int32_t x, int32_t y, int32_
     *cy = y + slot.height / 2;
 }
 
+Quad sprite_rotozoom_quad(const SpriteSlot& slot, int32_t x, int32_t y, double angle, double zoom) {
+    int32_t cx = 0, cy = 0;
+    sprite_rotozoom_centre(slot, x, y, &cx, &cy);
+    Quad quad = sprite_rotozoom_local_quad(slot, zoom);
+    // The turn of a rotation by `angle` about -z, as a matrix for the same draw would hold it.
+    const double a = angle * (M_PI / 180.0);
+    const double ca = std::cos(a), sa = std::sin(a);
+    for (QuadVertex& v : quad.v) {
+        const double lx = v.x, ly = v.y;
+        v.x = f(cx + lx * ca + ly * sa);
+        v.y = f(cy - lx * sa + ly * ca);
+    }
+    return quad;
+}
+
 ZoomedRect sprite_zoomed_rect(const SpriteSlot& slot, int32_t x, int32_t y, double zoom_x, double zoom_y) {
     const double w = slot.width, h = slot.height;
     auto trunc = [](double v) -> int32_t {

@@ -33,6 +33,9 @@ Quad sprite_stretched_quad(const SpriteSlot& slot, int32_t x, int32_t y, int32_t
 Quad sprite_rotozoom_local_quad(const SpriteSlot& slot, double zoom);
 // Centre the rotozoom draw turns about: (x + w div 2, y + h div 2).
 void sprite_rotozoom_centre(const SpriteSlot& slot, int32_t x, int32_t y, int32_t* cx, int32_t* cy);
+// draw_sprite_rotozoom on the processor: the local quad turned by `angle` degrees (positive
+// counter-clockwise on screen) and moved to the centre.
+Quad sprite_rotozoom_quad(const SpriteSlot& slot, int32_t x, int32_t y, double angle, double zoom);
 
 // Position, size and stretch of draw_sprite_zoomed: the picture grows about its centre.
 struct ZoomedRect {

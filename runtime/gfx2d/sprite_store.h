@@ -30,6 +30,7 @@ struct SpriteSlot {
     int16_t height = 0;
     int16_t frame_width = 0;   // animation frame size, 0 = not cut into frames
     int16_t frame_height = 0;
+    bool opaque = false;       // every pixel of the picture has alpha 255, as uploaded
 
     bool is_free() const { return width == 0; }
 };

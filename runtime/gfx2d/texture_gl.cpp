@@ -5,19 +5,28 @@
 
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/render_state.h"
-#include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
+#include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_build.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
-
-namespace {
 
 void set_unpack_state() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
+namespace {
+
+// Whether every pixel has alpha 255 (a normal map keeps the picture's alpha).
+bool all_opaque(const PixelImage& image) {
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
 }
 
 void upload_level(GLint level, int32_t width, int32_t height, const uint8_t* texels) {
@@ -39,6 +48,7 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
     set_unpack_state();
     GLuint name = texture;
     if (name != 0) {
+        release_queued_texture(name);
         glDeleteTextures(1, &name);
     } else {
         glGenTextures(1, &name);
@@ -51,6 +61,7 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
     const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    note_texture_parameters(name, TextureWrap::kRepeat, nearest ? TextureFilter::kNearest : TextureFilter::kLinear);
     if (normal_map) make_normal_map(buffer);
     upload_level(0, buffer.width, buffer.height, buffer.texels.data());
 
@@ -84,11 +95,13 @@ void free_sprite(int32_t id) {
     SpriteStore& store = sprite_store();
     store.drop_collision_mask(id);
     SpriteSlot& slot = store.slot(id);
-    if (slot.texture != 0 || slot.mip_texture != 0) {
-        bind_sprite(-1);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        if (slot.texture != 0) glDeleteTextures(1, &slot.texture);
-        if (slot.mip_texture != 0) glDeleteTextures(1, &slot.mip_texture);
+    // Queued draws of the sprite go out before its texture does, and so do the pictures of texts
+    // printed with it (a font).
+    forget_text_pictures(slot.texture);
+    for (uint32_t name : {slot.texture, slot.mip_texture}) {
+        if (name == 0) continue;
+        release_queued_texture(name);
+        glDeleteTextures(1, &name);
     }
     store.reset_slot(id);
 }
@@ -114,6 +127,7 @@ bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
     slot.tex_height = int16_t(texture_side_for(image.height));
     slot.u_max = float(slot.width) / float(slot.tex_width);
     slot.v_max = float(slot.height) / float(slot.tex_height);
+    slot.opaque = all_opaque(image);
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace qnb {
 
 // GL_MAX_TEXTURE_SIZE of the current context (0 without one).
 int32_t max_texture_size();
+// Pixel data for texture uploads read from tightly packed rows (4-byte aligned, nothing skipped).
+void set_unpack_state();
 
 // Makes a texture from the rectangle (x, y, w, h) of the image (w or h 0: to the right or bottom
 // edge). A non-zero `texture` is deleted and its name bound again; 0 gets a new name, written

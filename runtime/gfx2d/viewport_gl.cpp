@@ -1,5 +1,5 @@
 // Viewport and orientation on OpenGL: the projection carries the quarter turn, the viewport
-// the mapped rectangle.
+// the mapped rectangle. Both change how queued draws land, so they flush first.
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
@@ -7,6 +7,7 @@
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_queue.h"
 
 namespace qnb {
 
@@ -34,6 +35,8 @@ void load_ortho(int32_t w, int32_t h) {
 }  // namespace
 
 void set_viewport(int32_t x, int32_t y, int32_t w, int32_t h) {
+    // Queued draws were made for the old viewport and projection.
+    flush();
     RenderState& rs = render_state();
     if (rs.screen_index >= 0) {
         if (w <= 0 || h <= 0) {

@@ -52,6 +52,11 @@ void load_gl_entry_points(const char* extensions) {
         fetch(gl.GetAttribLocationARB, "glGetAttribLocationARB");
         fetch(gl.VertexAttrib1fARB, "glVertexAttrib1fARB");
     }
+    if (std::strstr(extensions, "GL_ARB_sampler_objects")) {
+        fetch(gl.GenSamplers, "glGenSamplers");
+        fetch(gl.BindSampler, "glBindSampler");
+        fetch(gl.SamplerParameteri, "glSamplerParameteri");
+    }
 }
 
 }  // namespace qnb

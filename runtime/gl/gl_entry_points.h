@@ -35,6 +35,10 @@ struct GlEntryPoints {
     PFNGLUNIFORM1IARBPROC Uniform1iARB = nullptr;
     PFNGLGETATTRIBLOCATIONARBPROC GetAttribLocationARB = nullptr;
     PFNGLVERTEXATTRIB1FARBPROC VertexAttrib1fARB = nullptr;
+    // GL_ARB_sampler_objects: sampling state apart from the texture's own parameters
+    PFNGLGENSAMPLERSPROC GenSamplers = nullptr;
+    PFNGLBINDSAMPLERPROC BindSampler = nullptr;
+    PFNGLSAMPLERPARAMETERIPROC SamplerParameteri = nullptr;
 };
 
 GlEntryPoints& gl_entry_points();

@@ -22,6 +22,7 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/event_listeners.h"
 
@@ -305,6 +306,7 @@ TEST_F(DisplayWindow, ResettingTheStateKeepsATurnedDisplayTurned) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         draw_rect(0, 0, 1, 1, 0xFFFFFF);
+        flush();  // the read below is OpenGL of the test's own
         std::vector<unsigned char> rgba(size_t(320) * 240 * 4);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,5 +1,6 @@
 // A small hidden window with an OpenGL context for the render tests: draw, then read the back
-// buffer. Each test case runs in its own process, so the window lives for one case.
+// buffer (after flushing the draw queue, as every reader must). Each test case runs in its own
+// process, so the window lives for one case.
 #pragma once
 
 #include <GL/gl.h>
@@ -16,7 +17,10 @@
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/viewport.h"
+#include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_entry_points.h"
 #include "runtime/gl/gl_state.h"
+#include "runtime/gl/texture_parameters.h"
 
 namespace qnb::testing {
 
@@ -43,17 +47,19 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
         ASSERT_NE(context_, nullptr) << SDL_GetError();
+        // The entry points the display fetches (the draw queue streams through vertex buffers).
+        load_gl_entry_points(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
         reset_render_state();
         render_state().window_width = kWidth;
         render_state().window_height = kHeight;
         // The 2D defaults the display leaves behind.
         gl_forget_cached_switches();
         gl_enable_cached(GL_DEPTH_TEST, false);
+        gl_enable_cached(GL_STENCIL_TEST, false);
         gl_enable_cached(GL_DITHER, false);
         glShadeModel(GL_FLAT);
         set_alpha_mode(0);
         set_alpha_test(kDefaultAlphaTestThreshold);
-        bind_sprite(-1);
         set_viewport(0, 0, 0, 0);
         clear(0, 0, 0);
     }
@@ -62,6 +68,7 @@ protected:
     virtual int window_alpha_bits() const { return 8; }
 
     void TearDown() override {
+        flush();
         for (int32_t id : sprites_) {
             GLuint name = sprite_store().slot(id).texture;
             if (name != 0) glDeleteTextures(1, &name);
@@ -73,6 +80,7 @@ protected:
     }
 
     void clear(uint8_t r, uint8_t g, uint8_t b) {
+        flush();
         glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -80,6 +88,7 @@ protected:
     // Window pixel (x, y), y from the top.
     Rgba pixel(int x, int y) {
         Rgba c{};
+        flush();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
@@ -89,6 +98,7 @@ protected:
     // Every window pixel, rows from the top, as R + G*256 + B*65536.
     std::vector<int32_t> snapshot() {
         std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+        flush();
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -115,6 +125,7 @@ protected:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        forget_texture_parameters(name);  // made here, behind the record's back
         SpriteSlot& slot = sprite_store().slot(id);
         slot.texture = name;
         slot.width = int16_t(w);
@@ -124,7 +135,6 @@ protected:
         slot.u_max = float(w) / float(tw);
         slot.v_max = float(h) / float(th);
         sprites_.push_back(id);
-        bind_sprite(-1);
     }
 
     SDL_Window* window_ = nullptr;

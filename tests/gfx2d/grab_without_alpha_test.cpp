@@ -23,7 +23,9 @@ protected:
         if (bits != 0) GTEST_SKIP() << "this display gives every window alpha bits";
     }
     void TearDown() override {
+        end_screen();
         free_sprite(30);
+        free_sprite(31);
         DrawTest::TearDown();
     }
     static uint8_t alpha_at(const PixelImage& image, int x, int y) { return image.at(x, y)[3]; }
@@ -45,6 +47,23 @@ TEST_F(GrabWithoutAlpha, OnlyKeyColouredPixelsBecomeTransparent) {
     EXPECT_EQ(alpha_at(image, 11, 11), 0);
     // The probe left the window as it was.
     EXPECT_EQ(pixel(4, 4), (testing::Rgba{0x05, 0x35, 0x7F, 255}));
+}
+
+// A screen keeps alpha bits of its own; grabbing inside one first must not make the window
+// count as having them, or key-coloured window pixels would stay opaque from then on.
+TEST_F(GrabWithoutAlpha, AGrabInsideAScreenFirstDoesNotDecideForTheWindow) {
+    create_screen(0, 31, 16, 16);
+    use_screen(0);
+    draw_rect(0, 0, 16, 16, 0x123456);
+    grab_sprite(30, 0, 0, 8, 8);
+    end_screen();
+    draw_rect(0, 0, 16, 16, 0x7F3505);
+    draw_rect(2, 2, 4, 4, kDefaultColourKey);
+    grab_sprite(30, 0, 0, 16, 16);
+    PixelImage image;
+    ASSERT_TRUE(read_sprite_pixels(30, image));
+    EXPECT_EQ(alpha_at(image, 3, 3), 0);
+    EXPECT_EQ(alpha_at(image, 10, 10), 255);
 }
 
 }  // namespace

@@ -268,6 +268,45 @@ TEST_F(Screens, WithoutFramebuffersScreensDrawThroughTheBackBuffer) {
     EXPECT_EQ(at(image, 12, 1) & 0xFFu, 0u);
 }
 
+// The back-buffer path clears and restores with plain copying, whatever the program's alpha
+// mode, and leaves that mode in force afterwards.
+TEST_F(Screens, BackBufferScreenStartsClearedUnderNormalBlending) {
+    clear(0, 0, 255);
+    create_screen(3, 20, 16, 16);
+    force_framebuffer_fallback(true);
+    set_alpha_mode(-1);
+    use_screen(3);
+    draw_rect(2, 2, 4, 4, kRed);
+    use_screen(-1);
+    force_framebuffer_fallback(false);
+    PixelImage image;
+    ASSERT_TRUE(read_sprite_pixels(20, image));
+    EXPECT_EQ(at(image, 3, 3), 0xFF0000FFu);
+    EXPECT_EQ(at(image, 10, 10) & 0xFFu, 0u) << "the window's pixels were left in the new screen";
+    EXPECT_EQ(pixel(10, 10), (Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(render_state().blending);
+    EXPECT_FALSE(render_state().additive);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(Screens, BackBufferScreenEndingUnderAFractionalModeRestoresTheWindowExactly) {
+    clear(0, 255, 0);
+    create_screen(3, 20, 16, 16);
+    force_framebuffer_fallback(true);
+    use_screen(3);
+    set_alpha_mode(-0.5);
+    end_screen();
+    force_framebuffer_fallback(false);
+    EXPECT_EQ(pixel(3, 3), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(15, 15), (Rgba{0, 255, 0, 255}));
+    // The program's half-alpha mode is what the next draw gets.
+    EXPECT_EQ(render_state().alpha_level, 0.5f);
+    draw_rect(0, 0, 2, 2, kRed);
+    const Rgba blended = pixel(0, 0);
+    EXPECT_NEAR(blended.r, 127, 1);
+    EXPECT_NEAR(blended.g, 128, 1);
+}
+
 }  // namespace
 }  // namespace qnb
 

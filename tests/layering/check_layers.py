@@ -15,7 +15,7 @@ LAYERS = [
     # folder     may use                                   what it holds
     ("core",     [],                                        "values and ground services: strings, arrays, last error, numbers, log, program end, timer"),
     ("files",    ["core"],                                  "file channels, memory and pack files, settings files, platform information"),
-    ("gl",       ["core"],                                  "the display object (window handle, OpenGL context), cached GL switches, entry points"),
+    ("gl",       ["core"],                                  "the display object (window handle, OpenGL context), cached GL switches, entry points, draw queue"),
     ("gfx2d",    ["core", "files", "gl"],                   "sprites, image decoders, drawing, fonts, offscreen screens"),
     ("net",      ["core", "files"],                         "sockets, name resolution, HTTP download"),
     ("pathfind", ["core"],                                  "grid path finding"),
