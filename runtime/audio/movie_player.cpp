@@ -366,9 +366,11 @@ void show_picture(SDL_Window* window, GLuint texture, const VideoFrame* picture,
     SDL_GL_SwapWindow(window);
 }
 
+// Held buttons only: a click the frame's poll still shows would never read as released here,
+// where no frame poll runs.
 bool mouse_button_down() {
-    MouseReading m = poll_mouse();
-    return m.buttons[0] != 0 || m.buttons[1] != 0 || m.buttons[2] != 0;
+    poll_mouse();
+    return mouse_button_held();
 }
 
 }  // namespace

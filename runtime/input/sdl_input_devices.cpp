@@ -162,6 +162,8 @@ MouseReading poll_mouse() {
     return r;
 }
 
+bool mouse_button_held() { return (input_state().button_mask & 7u) != 0; }
+
 void set_pointer_mode(bool shown) {
     InputState& in = input_state();
     if (!in.started) return;

@@ -25,6 +25,8 @@ void refresh_keyboard();
 // Reads the mouse: position (absolute or accumulated), clamped to the window, wheel step and
 // buttons; the wheel step is added to the record.
 MouseReading poll_mouse();
+// Whether a mouse button is held right now, leaving out the clicks the frame's poll shows.
+bool mouse_button_held();
 // Shown: shared mouse, arrow pointer at the record's position. Hidden: relative motion.
 void set_pointer_mode(bool shown);
 bool pointer_is_shown();

@@ -120,6 +120,24 @@ TEST_F(MovieWindow, ATypedKeyEndsItAndEarlierKeysDoNot) {
     EXPECT_LT(took, 4000u) << "a 5 s movie was cut short";
 }
 
+// A click shorter than a frame reads as down until the next frame's poll; a movie started in
+// that frame must not wait for it to be let go.
+TEST_F(MovieWindow, AClickTheFrameStillShowsDoesNotHoldItBack) {
+    std::string file = movie("after_click", 0.6, 32, 32, 250, 250, 0);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    poll_input_devices();
+    ASSERT_NE(poll_mouse().buttons[0], 0) << "the click shows as down for this frame";
+    uint64_t start = SDL_GetTicks64();
+    EXPECT_EQ(play_movie(RtString(file), 0), 0);
+    EXPECT_LT(SDL_GetTicks64() - start, 5000u);
+}
+
 TEST_F(MovieWindow, RepeatsUntilInterrupted) {
     std::string file = movie("loop", 0.3, 32, 32, 0, 250, 0);
     type_after(1200);
