@@ -33,7 +33,6 @@ extern "C" {
 #include "runtime/gl/display_object.h"
 #include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
-#include "runtime/gl/texture_parameters.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -449,8 +448,7 @@ int play_movie(const RtString& name, int repeat) {
     // 7. Stop and close.
     if (with_sound) Mix_SetPostMix(nullptr, nullptr);
     Movie::clear_sound();
-    glDeleteTextures(1, &texture);
-    forget_texture_parameters(texture);
+    delete_texture(texture);
     glClearColor(clear_colour[0], clear_colour[1], clear_colour[2], clear_colour[3]);
     render_state().current_sprite = -1;
     reset_gl_state(*d);

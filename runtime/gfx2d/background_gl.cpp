@@ -27,11 +27,7 @@ void clear_to(int32_t colour) {
 
 void free_background(int32_t n) {
     BackgroundPicture& picture = background_picture(n);
-    for (BackgroundTile& tile : picture.tiles) {
-        if (tile.texture == 0) continue;
-        release_queued_texture(tile.texture);
-        glDeleteTextures(1, &tile.texture);
-    }
+    for (BackgroundTile& tile : picture.tiles) delete_texture(tile.texture);
     picture = BackgroundPicture{};
 }
 

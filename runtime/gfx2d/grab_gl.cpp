@@ -208,14 +208,12 @@ void background_from_screen() {
         for (int32_t r = 0; r < kBackgroundTilesPerSide; ++r) {
             BackgroundTile& t = picture.tile(c, r);
             if (c >= columns || r >= rows) {
-                forget_texture_parameters(t.texture);
-                if (t.texture != 0) glDeleteTextures(1, &t.texture);
+                delete_texture(t.texture);
                 t = BackgroundTile{};
                 continue;
             }
             if (t.texture == 0 || t.tex_width != tile || t.tex_height != tile) {
-                forget_texture_parameters(t.texture);
-                if (t.texture != 0) glDeleteTextures(1, &t.texture);
+                delete_texture(t.texture);
                 t.texture = new_texture(TextureWrap::kRepeat, TextureFilter::kLinear);
             }
             // The tile's window rows, bottom-up, clipped to the window; the rest stays clear.

@@ -98,11 +98,8 @@ void free_sprite(int32_t id) {
     // Queued draws of the sprite go out before its texture does, and so do the pictures of texts
     // printed with it (a font).
     forget_text_pictures(slot.texture);
-    for (uint32_t name : {slot.texture, slot.mip_texture}) {
-        if (name == 0) continue;
-        release_queued_texture(name);
-        glDeleteTextures(1, &name);
-    }
+    delete_texture(slot.texture);
+    delete_texture(slot.mip_texture);
     store.reset_slot(id);
 }
 

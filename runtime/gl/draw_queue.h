@@ -112,6 +112,8 @@ void flush();
 // Before a texture is deleted or given new pixels: flushes when a queued draw uses it, and
 // forgets its recorded parameters.
 void release_queued_texture(uint32_t texture);
+// Deletes a texture once the queued draws that use it are out, and sets its name to 0.
+void delete_texture(uint32_t& texture);
 
 // The colour OpenGL keeps as current after a flush (during one the vertex colours replace it):
 // the 2D layer's (1, 1, 1, alpha level).

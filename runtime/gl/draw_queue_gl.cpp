@@ -164,6 +164,13 @@ void release_queued_texture(uint32_t texture) {
     forget_texture_parameters(texture);
 }
 
+void delete_texture(uint32_t& texture) {
+    if (texture == 0) return;
+    release_queued_texture(texture);
+    glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
 void set_resting_colour(float r, float g, float b, float a) {
     g_resting[0] = r;
     g_resting[1] = g;
