@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "bench/former_frame_pacing.h"
 #include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/frame_loop.h"

@@ -28,21 +28,4 @@ double next_frame_schedule(double next_frame_due, double frame_interval, double 
     return next;
 }
 
-double wait_for_frame_due(double next_frame_due, PacingClock& clock) {
-    for (;;) {
-        clock.pump();
-        double now = clock.now_ms();
-        double remaining = next_frame_due - now;
-        if (remaining > 7.0) {
-            // Sleep wakes 3 ms early: its precision is not trusted for the last milliseconds.
-            double sleep_for = remaining - 3.0;
-            clock.sleep(int(sleep_for));
-            if (sleep_for > 1.0) continue;
-            return now + sleep_for;
-        }
-        if (remaining > 1.0) continue;  // busy wait, still pumping messages
-        return now;
-    }
-}
-
 }  // namespace qnb

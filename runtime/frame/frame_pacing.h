@@ -23,19 +23,4 @@ double wait_for_frame_deadline(double next_frame_due, DeadlineClock& clock);
 // The next due time after a frame that ended at now.
 double next_frame_schedule(double next_frame_due, double frame_interval, double now);
 
-// The former wait, for a sleep trusted only to the millisecond (one that may wake up to 15 ms
-// late): sleep only when more than 7 ms remain, wake 3 ms early, pump messages in a busy loop
-// until at most 1 ms remains. present_frame no longer uses it; the benchmarks measure the
-// frame wait against it.
-class PacingClock {
-public:
-    virtual ~PacingClock() = default;
-    virtual double now_ms() = 0;      // timer reading
-    virtual void sleep(int ms) = 0;   // suspend the thread
-    virtual void pump() = 0;          // handle pending window messages
-};
-
-// Runs the former waiting loop until the frame is due; returns the time to schedule from.
-double wait_for_frame_due(double next_frame_due, PacingClock& clock);
-
 }  // namespace qnb

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "bench/former_frame_pacing.h"
 #include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/frame_pacing.h"
@@ -10,6 +11,9 @@
 
 namespace qnb {
 namespace {
+
+using bench::PacingClock;
+using bench::wait_for_frame_due;
 
 // A clock that moves only when the loop sleeps (by the time asked plus any oversleep) or
 // pumps (by the pump's cost).
