@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/program_end.h"
 #include "runtime/core/text_ops.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/lifecycle.h"

@@ -12,6 +12,7 @@
 #include "runtime/audio/sound_effects.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/last_error.h"
+#include "runtime/core/program_end.h"
 #include "runtime/files/file_channels.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/frame/debug_hook.h"

@@ -2,8 +2,6 @@
 // of a start that could not open its window.
 #pragma once
 
-#include "runtime/core/program_end.h"  // end_program, end_in_progress
-
 namespace qnb {
 
 // The engine's end routine, which end_program runs once the engine is connected

@@ -3,11 +3,11 @@
 
 #include "runtime/audio/music_player.h"
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/program_end.h"
 #include "runtime/core/timer.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_hooks.h"
 #include "runtime/frame/handler_table.h"
-#include "runtime/frame/lifecycle.h"
 #include "runtime/frame/message_pump.h"
 #include "runtime/input/sdl_input_devices.h"
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "runtime/core/last_error.h"
+#include "runtime/core/program_end.h"
 #include "runtime/frame/lifecycle.h"
 #include "runtime/frame/startup.h"
 

@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
+#include "runtime/core/program_end.h"
 #include "runtime/frame/display.h"
 #include "runtime/frame/engine_globals.h"
-#include "runtime/frame/lifecycle.h"
 #include "runtime/frame/pause_events.h"
 
 namespace qnb {

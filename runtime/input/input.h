@@ -6,4 +6,5 @@
 #include "runtime/input/key_codes.h"          // the runtime's key codes
 #include "runtime/input/sdl_input_devices.h"  // start_input, poll_input_devices, set_pointer_mode
 #include "runtime/input/sdl_input_events.h"   // typed characters from the message pump
+#include "runtime/input/sdl_joysticks.h"      // joystick slots, devices plugged in while running
 #include "runtime/input/event_listeners.h"  // add_event_listener: see every SDL event

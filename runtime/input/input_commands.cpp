@@ -6,6 +6,7 @@
 #include "runtime/input/input_geometry.h"
 #include "runtime/input/input_state.h"
 #include "runtime/input/sdl_input_devices.h"
+#include "runtime/input/sdl_joysticks.h"
 
 namespace qnb {
 namespace {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "runtime/input/input_state.h"
-#include "runtime/input/sdl_joysticks.h"  // read_joystick, joystick_count
 
 struct SDL_Window;
 

@@ -16,9 +16,9 @@
 
 #include "frame_test_env.h"
 #include "runtime/core/last_error.h"
+#include "runtime/core/program_end.h"
 #include "runtime/frame/debug_hook.h"
 #include "runtime/frame/engine_globals.h"
-#include "runtime/frame/lifecycle.h"
 #include "runtime/frame/program_entry.h"
 
 namespace qnb {
