@@ -218,7 +218,6 @@ int set_windowed(OpenGLVoredura& d) {
     SDL_RaiseWindow(d.window);
     // 6. Whole-screen viewport.
     d.is_fullscreen = 0;
-    publish_window_size(d);
     reset_window_viewport(d);
     return 1;
 }
@@ -249,7 +248,6 @@ bool set_fullscreen(OpenGLVoredura& d) {
     SDL_ShowWindow(d.window);
     SDL_RaiseWindow(d.window);
     d.is_fullscreen = 1;
-    publish_window_size(d);
     reset_window_viewport(d);
     return true;
 }
