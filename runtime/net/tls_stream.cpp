@@ -60,13 +60,14 @@ private:
     std::unique_ptr<SSL_CTX, ContextFree> context_;
     std::unique_ptr<SSL, SessionFree> session_;
     int32_t timeout_ms_ = 0;
-    bool established_ = false;
-    bool broken_ = false;  // after a fatal error OpenSSL must not be asked to send anything
+    // Set by a finished handshake, cleared by a fatal error, after which OpenSSL must not be
+    // asked to send anything.
+    bool can_shut_down_ = false;
 };
 
 TlsStream::~TlsStream() {
     // Say goodbye (close_notify) without waiting for the answer: the socket closes next.
-    if (established_ && !broken_) SSL_shutdown(session_.get());
+    if (can_shut_down_) SSL_shutdown(session_.get());
     ERR_clear_error();
 }
 
@@ -152,7 +153,7 @@ bool TlsStream::start(const RtString& host, int32_t timeout_ms, std::string& rea
         ERR_clear_error();
         int result = SSL_connect(session_.get());
         if (result == 1) {
-            established_ = true;
+            can_shut_down_ = true;
             return true;
         }
         int ssl_error = SSL_get_error(session_.get(), result);
@@ -170,7 +171,6 @@ bool TlsStream::start(const RtString& host, int32_t timeout_ms, std::string& rea
         set_socket_error(kNetConnectionRefused);
         break;
     }
-    broken_ = true;
     ERR_clear_error();
     return false;
 }
@@ -192,7 +192,7 @@ bool TlsStream::send_all(std::string_view bytes) {
             wait_for_handle(handle(), ssl_error == SSL_ERROR_WANT_WRITE, left);
             continue;
         }
-        broken_ = true;
+        can_shut_down_ = false;
         set_socket_error(transport_error_code(bio_state_));
         ERR_clear_error();
         return false;
@@ -208,7 +208,7 @@ StreamRead TlsStream::read(char* buffer, size_t size, size_t& got) {
         case SSL_ERROR_ZERO_RETURN: return StreamRead::kEnded;  // the server's close_notify
         default: break;
     }
-    broken_ = true;
+    can_shut_down_ = false;
     ERR_clear_error();
     // A plain close under TLS: whether the body is complete is for the caller to judge.
     if (bio_state_.at_end) return StreamRead::kEndedWithoutNotice;
@@ -223,10 +223,8 @@ std::unique_ptr<DownloadStream> open_tls_stream(int32_t slot, const RtString& ho
     auto stream = std::make_unique<TlsStream>(record.handle);
     std::string reason;
     if (stream->start(host, timeout_ms, reason)) return stream;
-    int32_t error = socket_last_error();
     write_log_format("HTTPS: handshake with %.200s:%d failed: %.300s\n", host.c_str(),
                      int(socket_peer_port(slot)), reason.c_str());
-    set_socket_error(error);
     return nullptr;
 }
 

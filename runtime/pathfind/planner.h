@@ -54,7 +54,6 @@ public:
     virtual std::vector<PathCell> path() const;
 
     bool finished() const { return finished_; }
-    const PlanNode* goal_node() const { return goal_; }
     float cell_cost(int32_t x, int32_t y) const { return cost_[size_t(y) * size_t(setup_.width) + size_t(x)]; }
     // A digest of the order in which cells were expanded, to compare planners.
     uint64_t expansion_digest() const { return digest_; }
