@@ -12,9 +12,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/process_figures.h"
 
 extern char** environ;
 
@@ -97,11 +98,7 @@ inline double report_cpu(const char* who, std::vector<double> cpu_seconds, doubl
 
 inline void report_ratio(const char* ours, double our_best, double curl_best) {
     if (our_best > 0 && curl_best > 0) std::printf("%s / curl (best): %.2fx\n", ours, our_best / curl_best);
-    std::ifstream load("/proc/loadavg");
-    double one = 0, five = 0, fifteen = 0;
-    if (load >> one >> five >> fifteen) {
-        std::printf("load average %.2f %.2f %.2f (figures are rough on a loaded machine)\n", one, five, fifteen);
-    }
+    std::printf("load average %s (figures are rough on a loaded machine)\n", load_average_text().c_str());
 }
 
 }  // namespace qnb::bench

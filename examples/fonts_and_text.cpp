@@ -4,7 +4,6 @@
 // A bitmap font is an ordinary picture: 16 cells across, one cell per character code (16
 // rows for 256 characters, 8 rows for 128). The runtime measures each glyph's ink, so text can
 // be printed proportionally (each glyph as wide as its ink) or in fixed cells (columns line up).
-#include <cmath>
 
 #include "example_frames.h"
 #include "runtime/quenbit.h"
