@@ -1,6 +1,6 @@
 // Core: values and the process's ground services. Dynamic strings, the last-error record,
 // arrays, numbers and math, the log, the orderly end of the program and the timer.
-// Layer 1 of the runtime: uses nothing of the runtime's other folders.
+// Layer 1 of the runtime: uses only the platform layer (os).
 #pragma once
 
 #include "runtime/core/blowfish.h"      // encrypt_text, decrypt_text

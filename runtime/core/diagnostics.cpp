@@ -3,40 +3,27 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 #include "runtime/core/last_error.h"
 #include "runtime/core/program_end.h"
+#include "runtime/os/debugger.h"
+#include "runtime/os/native_file.h"
+#include "runtime/os/native_paths.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 
-RtString log_file_path() {
-    const char* tmp = std::getenv("TMPDIR");
-    RtString path(tmp && tmp[0] ? tmp : "/tmp/");
-    if (path[path.length() - 1] != '/') path.append_char('/');
-    path.append("ErrorLog.txt");
-    return path;
-}
+RtString log_file_path() { return RtString(os::log_file_place()); }
 
 void write_log(const char* text) {
     if (text == nullptr) text = "NULL";
-    RtString path = log_file_path();
-    int fd = -1;
-    for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) return;  // the line is lost, as documented
-    size_t left = std::strlen(text);
-    while (left > 0) {
-        ssize_t n = ::write(fd, text, left);
-        if (n <= 0) break;
-        text += n;
-        left -= size_t(n);
-    }
-    ::close(fd);
+    std::string path = os::log_file_place();
+    os::NativeFile log;
+    for (int attempt = 0; attempt < 5 && !log.is_open(); ++attempt) log.open(path.c_str(), os::FileAccess::kAppend);
+    if (!log.is_open()) return;  // the line is lost, as documented
+    log.write_all(text, std::strlen(text));
 }
 
 void write_log_format(const char* format, ...) {
@@ -48,27 +35,13 @@ void write_log_format(const char* format, ...) {
     write_log(line);
 }
 
-void delete_log() { ::unlink(log_file_path().c_str()); }
+void delete_log() { os::remove_file(os::log_file_place().c_str()); }
 
-bool debugger_attached() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return false;
-    char line[256];
-    bool attached = false;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "TracerPid:", 10) == 0) {
-            attached = std::atoi(line + 10) != 0;
-            break;
-        }
-    }
-    std::fclose(status);
-    return attached;
-}
+bool debugger_attached() { return os::debugger_attached(); }
 
 void debug_print(const char* text) {
     if (!debugger_attached()) return;
-    std::fprintf(stderr, "TX%s", text ? text : "NULL");
-    std::fflush(stderr);
+    os::debug_output((std::string("TX") + (text ? text : "NULL")).c_str());
 }
 
 void print_out(const char* text) {

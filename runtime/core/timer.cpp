@@ -1,15 +1,12 @@
 // The millisecond timer on the monotonic clock and sleeping to deadlines on it.
 #include "runtime/core/timer.h"
 
-#include <sys/prctl.h>  // Required for: PR_SET_TIMERSLACK
-#include <time.h>       // Required for: clock_gettime, clock_nanosleep
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 
 #include "runtime/core/wake_lateness.h"
+#include "runtime/os/clock.h"
 
 namespace qnb {
 
@@ -22,22 +19,18 @@ thread_local bool t_timer_slack_lowered = false;
 
 // The kernel may defer a sleeping thread's wake-up by the thread's timer slack (50 us by
 // default) to merge it with others; a microsecond keeps that out of every frame's spin.
-constexpr unsigned long kTimerSlackNs = 1000;
+constexpr int64_t kTimerSlackNs = 1000;
 // Longest single sleep: about 24.8 days, the most the millisecond commands can ask for.
 constexpr double kLongestSleepMs = 2147483647.0;
 
-int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+using os::monotonic_ns;
 
 double timer_reading(int64_t raw_ns) { return g_timer.read(double(raw_ns) / 1.0e6); }
 
 void lower_timer_slack() {
     if (t_timer_slack_lowered) return;
     t_timer_slack_lowered = true;
-    prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
+    os::set_timer_slack_ns(kTimerSlackNs);
 }
 }  // namespace
 
@@ -68,9 +61,7 @@ double sleep_until_timer_ms(double wake_ms) {
     if (!(wait_ms > 0.0)) return now;
     lower_timer_slack();
     int64_t wake_ns = start_ns + int64_t(std::min(wait_ms, kLongestSleepMs) * 1.0e6);
-    timespec wake{time_t(wake_ns / 1000000000), long(wake_ns % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
+    os::sleep_until_ns(wake_ns);
     int64_t woke_ns = monotonic_ns();
     t_wake_lateness.record(double(woke_ns - wake_ns) / 1.0e6);
     return timer_reading(woke_ns);

@@ -1,4 +1,4 @@
-// A disk file behind a channel: a POSIX descriptor with a read cache. Every call names the
+// A disk file behind a channel: a native file with a read cache. Every call names the
 // byte position, so the channel's own position is the only one that counts; writes go
 // straight to the file so a failed write is seen by the write that caused it.
 #pragma once
@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "runtime/os/native_file.h"
 
 namespace qnb {
 
@@ -22,7 +24,7 @@ public:
     // Opens or creates the file read-write, keeping its bytes.
     bool open_append(const char* path);
     void close();
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return file_.is_open(); }
     int64_t size() const;
 
     // Up to n bytes from `position`; returns the count read (short at the end of the file).
@@ -33,9 +35,9 @@ public:
     bool write_at(int64_t position, const void* src, size_t n);
 
 private:
-    bool open_with(const char* path, int flags);
+    bool open_with(const char* path, os::FileAccess access);
 
-    int fd_ = -1;
+    os::NativeFile file_;
     std::unique_ptr<uint8_t[]> cache_;
     int64_t cache_start_ = 0;
     size_t cache_length_ = 0;

@@ -1,18 +1,14 @@
-// Whole-file and directory operations over the POSIX file system, and the name helpers.
+// Whole-file and directory operations over the native file system, and the name helpers.
 #include "runtime/files/file_system.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "runtime/core/last_error.h"
 #include "runtime/files/disk_file.h"
 #include "runtime/files/memory_file.h"
+#include "runtime/os/native_paths.h"
+#include "runtime/os/program_identity.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 
@@ -20,10 +16,9 @@ namespace {
 
 char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool stat_path(const RtString& path, struct stat* st) {
+bool stat_path(const RtString& path, os::PathStatus* st) {
     if (path.empty()) return false;
-    RtString os = system_path(path);
-    return ::stat(os.c_str(), st) == 0;
+    return os::path_status(system_path(path).c_str(), st);
 }
 
 // Reads a whole disk file or memory file; false when it cannot be read.
@@ -52,58 +47,47 @@ RtString system_path(const RtString& path) {
 }
 
 RtString temporary_folder() {
-    const char* dir = std::getenv("TMPDIR");
-    RtString folder(dir != nullptr && dir[0] != '\0' ? dir : "/tmp/");
+    RtString folder(os::temp_folder());
     to_forward_slashes(folder);
-    if (folder[folder.length() - 1] != '/') folder.append_char('/');
     return folder;
 }
 
 RtString program_file_path() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) return RtString();
-        if (size_t(n) < buffer.size()) {
-            RtString path(buffer.data(), uint32_t(n));
-            to_forward_slashes(path);
-            return path;
-        }
-        if (buffer.size() > (1u << 20)) return RtString();
-        buffer.resize(buffer.size() * 2);
-    }
+    RtString path(os::program_file());
+    to_forward_slashes(path);
+    return path;
 }
 
 int64_t file_size(const RtString& name) {
     const uint8_t* data = nullptr;
     size_t size = 0;
     if (parse_memory_file_name(name, &data, &size)) return int64_t(size);
-    struct stat st;
-    if (!stat_path(name, &st) || S_ISDIR(st.st_mode)) {
+    os::PathStatus st;
+    if (!stat_path(name, &st) || st.is_folder) {
         set_last_error(kErrNoSuchFile);
         return 0;
     }
-    return int64_t(st.st_size);
+    return st.size;
 }
 
 int32_t file_exists(const RtString& path) {
-    struct stat st;
-    return stat_path(path, &st) && !S_ISDIR(st.st_mode) ? 1 : 0;
+    os::PathStatus st;
+    return stat_path(path, &st) && !st.is_folder ? 1 : 0;
 }
 
 int32_t directory_exists(const RtString& path) {
-    struct stat st;
-    return stat_path(path, &st) && S_ISDIR(st.st_mode) ? 1 : 0;
+    os::PathStatus st;
+    return stat_path(path, &st) && st.is_folder ? 1 : 0;
 }
 
 int32_t delete_file(const RtString& path) {
     if (path.empty() || is_memory_file_name(path)) return 0;
-    return ::unlink(system_path(path).c_str()) == 0 ? 1 : 0;
+    return os::remove_file(system_path(path).c_str()) ? 1 : 0;
 }
 
 int32_t create_directory(const RtString& path) {
     if (path.empty()) return 0;
-    return ::mkdir(system_path(path).c_str(), 0777) == 0 ? 1 : 0;
+    return os::make_folder(system_path(path).c_str()) ? 1 : 0;
 }
 
 int32_t copy_file(const RtString& source, const RtString& destination) {
@@ -117,12 +101,9 @@ int32_t copy_file(const RtString& source, const RtString& destination) {
 }
 
 RtString current_directory() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE || buffer.size() > (1u << 20)) return RtString("/");
-        buffer.resize(buffer.size() * 2);
-    }
-    RtString dir(buffer.data());
+    std::string folder = os::current_folder();
+    if (folder.empty()) return RtString("/");
+    RtString dir(folder);
     to_forward_slashes(dir);
     if (dir.empty() || dir[dir.length() - 1] != '/') dir.append_char('/');
     return dir;
@@ -130,7 +111,7 @@ RtString current_directory() {
 
 int32_t set_current_directory(const RtString& path) {
     if (path.empty()) return 0;
-    return ::chdir(system_path(path).c_str()) == 0 ? 1 : 0;
+    return os::set_current_folder(system_path(path).c_str()) ? 1 : 0;
 }
 
 int32_t to_forward_slashes(RtString& path) {

@@ -1,5 +1,5 @@
 // Files and platform: file channels, name resolution, memory files, pack files, settings
-// files, platform information. Layer 2: uses core.
+// files, platform information. Layer 2: uses os and core.
 #pragma once
 
 #include "runtime/files/file_channels.h"   // open_file, read_*/write_*, read_line, seek_file, end_of_file

@@ -9,6 +9,7 @@
 #include "runtime/files/memory_file.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/files/text_lines.h"
+#include "runtime/os/replacing_file.h"
 
 namespace qnb {
 
@@ -107,7 +108,7 @@ void ini_write_back() {
         for (const Entry& entry : section.entries) text += entry.key + "=" + entry.value + "\r\n";
     }
     // Failure is silent and keeps the data in memory.
-    if (replace_file_atomically(system_path(ini.file_name).str(), text)) ini.dirty = false;
+    if (os::replace_file(system_path(ini.file_name).str(), text.data(), text.size())) ini.dirty = false;
 }
 
 void ini_open(const RtString& file_name) {

@@ -12,6 +12,7 @@
 #include "runtime/files/memory_file.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/files/text_lines.h"
+#include "runtime/os/replacing_file.h"
 
 namespace qnb {
 
@@ -75,7 +76,7 @@ void line_write_back() {
     std::string text;
     for (int32_t i = 0; i <= ls.last_line; ++i) text += ls.lines[size_t(i)] + "\r\n";
     // Failure is silent and keeps the lines in memory.
-    if (replace_file_atomically(system_path(ls.file_name).str(), text)) ls.dirty = false;
+    if (os::replace_file(system_path(ls.file_name).str(), text.data(), text.size())) ls.dirty = false;
 }
 
 RtString line_read(const RtString& file_name, double number) {

@@ -1,11 +1,6 @@
 // resolve_name and the pack file it searches when a name is neither on disk nor in memory.
 #include "runtime/files/name_resolution.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "runtime/core/last_error.h"
@@ -13,6 +8,8 @@
 #include "runtime/files/file_system.h"
 #include "runtime/files/memory_file.h"
 #include "runtime/files/pack_archive.h"
+#include "runtime/os/native_file.h"
+#include "runtime/os/native_paths.h"
 
 namespace qnb {
 
@@ -44,7 +41,7 @@ void release_previous(const RtString& keep_name) {
     // the data behind it.
     if (!g_last_temp_file.empty() && keep_name == g_last_temp_file) return;
     if (!g_last_temp_file.empty()) {
-        ::unlink(g_last_temp_file.c_str());
+        os::remove_file(g_last_temp_file.c_str());
         g_last_temp_file = RtString();
     }
     if (g_last_block && keep_name == g_last_block_name) return;
@@ -53,8 +50,8 @@ void release_previous(const RtString& keep_name) {
 }
 
 bool disk_file_exists(const RtString& name) {
-    struct stat st;
-    return ::stat(system_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    os::PathStatus st;
+    return os::path_status(system_path(name).c_str(), &st) && !st.is_folder;
 }
 
 // Opens the pack's bytes for random access; `disk` must outlive the source.
@@ -73,9 +70,9 @@ bool open_pack_source(DiskFile& disk, PackSource& source, int64_t* mtime) {
         return true;
     }
     if (!disk.open_read(system_path(g_pack.name).c_str())) return false;
-    struct stat st;
-    if (::stat(system_path(g_pack.name).c_str(), &st) != 0) return false;
-    *mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    os::PathStatus st;
+    if (!os::path_status(system_path(g_pack.name).c_str(), &st)) return false;
+    *mtime = st.modified_ns;
     source.length = disk.size();
     source.read = [&disk](int64_t offset, void* dst, size_t n) { return disk.read_at(offset, dst, n) == n; };
     return true;
@@ -112,18 +109,12 @@ std::string temp_file_leaf(const std::string& entry_name) {
 }
 
 bool write_temp_file(const RtString& path, const Block& block) {
-    ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < block.size()) {
-        ssize_t n = ::write(fd, block.data() + done, block.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bool ok = ::close(fd) == 0 && done == block.size();
-    if (!ok) ::unlink(path.c_str());
+    os::remove_file(path.c_str());
+    os::NativeFile file;
+    if (!file.open(path.c_str(), os::FileAccess::kWriteNewPrivate)) return false;
+    bool written = file.write_all(block.data(), block.size());
+    bool ok = file.close() && written;
+    if (!ok) os::remove_file(path.c_str());
     return ok;
 }
 

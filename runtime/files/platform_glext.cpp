@@ -2,16 +2,22 @@
 #include "runtime/files/platform_glext.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
+
+#include "runtime/os/dynamic_library.h"
 
 namespace qnb {
+
+namespace {
+// The system's OpenGL library, as the window system loads it.
+constexpr const char* kGlLibrary = "libGL.so.1";
+}  // namespace
 
 bool gl_entry_point_available(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     // Functions the library exports are there whether or not a window exists.
-    if (void* library = ::dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD); library != nullptr) {
-        void* symbol = ::dlsym(library, name);
-        ::dlclose(library);
+    if (os::Library library = os::loaded_library(kGlLibrary); library != nullptr) {
+        void* symbol = os::library_symbol(library, name);
+        os::close_library(library);
         if (symbol != nullptr) return true;
     }
     // Extension functions need the driver behind a current context.

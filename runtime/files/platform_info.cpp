@@ -1,9 +1,6 @@
 // platform_info's key table and the environment commands.
 #include "runtime/files/platform_info.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -11,8 +8,9 @@
 #include "runtime/files/language_table.h"
 #include "runtime/files/platform_glext.h"
 #include "runtime/files/platform_queries.h"
-
-extern char** environ;
+#include "runtime/os/environment.h"
+#include "runtime/os/native_paths.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 
@@ -29,26 +27,21 @@ RtString program_text(ProgramTextFunction source) {
     return text != nullptr ? RtString(text) : kNoData;
 }
 
-std::string env_or_empty(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool make_folders(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    os::PathStatus st;
+    if (os::path_status(path.c_str(), &st)) return st.is_folder;
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !make_folders(path.substr(0, slash))) return false;
-    return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+    // Made here or by someone else meanwhile: either way it is there.
+    return os::make_folder(path.c_str()) || (os::path_status(path.c_str(), &st) && st.is_folder);
 }
 
 RtString temp_answer() {
-    std::string temp = env_or_empty("TEMP");
-    if (!temp.empty()) return RtString(temp);
+    const char* temp = std::getenv("TEMP");
+    if (temp != nullptr && temp[0] != '\0') return RtString(temp);
     // The system's temporary folder stands in when TEMP is not set.
-    std::string folder = env_or_empty("TMPDIR");
-    if (folder.empty()) folder = "/tmp";
+    std::string folder = os::temp_folder();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return RtString(folder);
 }
@@ -66,7 +59,7 @@ RtString platform_info(const RtString& key) {
     for (char& c : upper) {
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     }
-    if (upper.empty()) return RtString("LINUX");
+    if (upper.empty()) return RtString(system_platform_name());
     if (upper == "DEVICE") return RtString("DESKTOP");
     if (upper.compare(0, 6, "GLEXT:") == 0) {
         // The function name keeps the case the caller gave.
@@ -74,24 +67,24 @@ RtString platform_info(const RtString& key) {
     }
     if (upper == "ID") {
         uint32_t value = 0;
-        bool known = machine_id_value("/etc/machine-id", &value) || machine_id_value("/var/lib/dbus/machine-id", &value);
+        bool known = system_machine_value(&value);
         return RtString(machine_id_text(known, value));
     }
     if (upper == "TIME" || upper == "UTCTIME") {
         std::string text = time_text(int64_t(std::time(nullptr)), upper == "UTCTIME");
         return text.empty() ? kNoData : RtString(text);
     }
-    if (upper == "BATTERY") return RtString(std::to_string(battery_percent("/sys/class/power_supply")));
+    if (upper == "BATTERY") return RtString(std::to_string(system_battery_percent()));
     if (upper == "COMPILED") return program_text(g_compiled);
     if (upper == "HOSTID") return program_text(g_host_id);
     if (upper == "VERSION") return program_text(g_version);
     if (upper == "LOCALE") return RtString(language_code(language_id_for_locale(interface_locale())));
     if (upper == "DOCUMENTS") {
-        std::string folder = documents_folder(home_folder(), env_or_empty("XDG_CONFIG_HOME"));
+        std::string folder = system_documents_folder();
         return folder.empty() ? kNoData : RtString(folder);
     }
     if (upper == "APPDATA") {
-        std::string base = data_home_folder(home_folder(), env_or_empty("XDG_DATA_HOME"));
+        std::string base = system_data_home_folder();
         if (base.empty()) return kNoData;
         std::string folder = base + "/Quenbit";
         make_folders(folder);
@@ -104,8 +97,8 @@ RtString platform_info(const RtString& key) {
 RtString get_environment(const RtString& name) {
     if (name.empty()) {
         RtString all;
-        for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-            all.append(*entry);
+        for (const std::string& entry : os::environment_entries()) {
+            all.append(entry.c_str());
             all.append_char('\n');
         }
         return all;
@@ -118,9 +111,9 @@ void set_environment(const RtString& name, const RtString& value) {
     // A name with "=" or no name at all cannot be an entry; ignore it.
     if (name.empty() || name.view().find('=') != std::string_view::npos) return;
     if (value.empty()) {
-        ::unsetenv(name.c_str());
+        os::remove_environment_variable(name.c_str());
     } else {
-        ::setenv(name.c_str(), value.c_str(), 1);
+        os::set_environment_variable(name.c_str(), value.c_str());
     }
 }
 

@@ -27,4 +27,15 @@ std::string home_folder();
 // Local or UTC time as "YYYY-MM-DD hh:mm:ss".
 std::string time_text(int64_t seconds_since_epoch, bool utc);
 
+// This system's answers, from the queries above with its own files and variables.
+// The platform's name ("" key).
+const char* system_platform_name();
+// "ID": the machine value, false when the system keeps none.
+bool system_machine_value(uint32_t* value);
+// "BATTERY": the charge in percent, 100 without a battery.
+int32_t system_battery_percent();
+// "DOCUMENTS" and the base of "APPDATA"; "" when unknown.
+std::string system_documents_folder();
+std::string system_data_home_folder();
+
 }  // namespace qnb

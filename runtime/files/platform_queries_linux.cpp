@@ -1,7 +1,6 @@
 // The Linux answers behind platform_info: machine identifier, battery, XDG folders, time.
 #include "runtime/files/platform_queries.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,6 +9,9 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "runtime/os/native_paths.h"
 
 namespace qnb {
 
@@ -21,6 +23,11 @@ std::string first_line(const std::string& path) {
     std::getline(in, line);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\n')) line.pop_back();
     return line;
+}
+
+std::string env_or_empty(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -53,13 +60,11 @@ std::string machine_id_text(bool known, uint32_t value) {
 }
 
 int32_t battery_percent(const std::string& power_supply_folder) {
-    DIR* dir = ::opendir(power_supply_folder.c_str());
-    if (dir == nullptr) return 100;
+    std::vector<std::string> names;
+    if (!os::folder_entries(power_supply_folder.c_str(), names)) return 100;
     int32_t result = 100;
     bool found = false;
-    while (dirent* item = ::readdir(dir)) {
-        std::string name = item->d_name;
-        if (name == "." || name == "..") continue;
+    for (const std::string& name : names) {
         std::string base = power_supply_folder + "/" + name;
         if (first_line(base + "/type") != "Battery") continue;
         std::string capacity = first_line(base + "/capacity");
@@ -72,7 +77,6 @@ int32_t battery_percent(const std::string& power_supply_folder) {
         if (!found || value < result) result = value;
         found = true;
     }
-    ::closedir(dir);
     return result;
 }
 
@@ -120,5 +124,17 @@ std::string time_text(int64_t seconds_since_epoch, bool utc) {
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text;
 }
+
+const char* system_platform_name() { return "LINUX"; }
+
+bool system_machine_value(uint32_t* value) {
+    return machine_id_value("/etc/machine-id", value) || machine_id_value("/var/lib/dbus/machine-id", value);
+}
+
+int32_t system_battery_percent() { return battery_percent("/sys/class/power_supply"); }
+
+std::string system_documents_folder() { return documents_folder(home_folder(), env_or_empty("XDG_CONFIG_HOME")); }
+
+std::string system_data_home_folder() { return data_home_folder(home_folder(), env_or_empty("XDG_DATA_HOME")); }
 
 }  // namespace qnb

@@ -1,11 +1,6 @@
-// Line splitting for the settings stores, and the crash-safe file replacement they write with.
+// Line splitting for the settings stores.
 #include "runtime/files/text_lines.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "runtime/files/file_channels.h"
@@ -26,24 +21,6 @@ std::vector<std::string> split_text_lines(const uint8_t* data, size_t size, size
         at += length + (feed != nullptr ? 1 : 0);
     }
     return lines;
-}
-
-bool replace_file_atomically(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
 }
 
 }  // namespace qnb

@@ -12,8 +12,4 @@ namespace qnb {
 // At most `max_lines` lines (the rest of the data is not looked at).
 std::vector<std::string> split_text_lines(const uint8_t* data, size_t size, size_t max_lines = SIZE_MAX);
 
-// Replaces the file's contents so that a crash leaves either the old file or the new one:
-// the bytes go to a temporary file beside it, which is synced and renamed over the old one.
-bool replace_file_atomically(const std::string& path, const std::string& bytes);
-
 }  // namespace qnb

@@ -1,17 +1,11 @@
-// Programs started with posix_spawnp, documents through xdg-open, declared functions through
-// dlopen/dlsym, the console on the terminal.
+// Programs started and documents handed to the desktop, declared library functions bound,
+// the console, all through the platform layer.
 #include "runtime/frame/external_programs.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
@@ -20,16 +14,17 @@
 #include "runtime/frame/display.h"
 #include "runtime/frame/lifecycle.h"
 #include "runtime/frame/pause_events.h"
-
-extern char** environ;
+#include "runtime/os/console.h"
+#include "runtime/os/dynamic_library.h"
+#include "runtime/os/processes.h"
 
 namespace qnb {
 
 namespace {
 
 // Programs started without waiting, reaped once they end so none is left a zombie.
-std::vector<pid_t>& started_programs() {
-    static std::vector<pid_t> pids;
+std::vector<os::ProcessId>& started_programs() {
+    static std::vector<os::ProcessId> pids;
     return pids;
 }
 
@@ -56,21 +51,10 @@ std::vector<std::string> split_command_line(const char* text) {
     return words;
 }
 
-// Starts the words as a process (searched on PATH, no shell). 0 when it could not start.
-pid_t spawn_words(const std::vector<std::string>& words) {
-    if (words.empty()) return 0;
-    std::vector<char*> argv;
-    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
-    return pid;
-}
-
 void reap_finished() {
     auto& pids = started_programs();
     for (size_t i = 0; i < pids.size();) {
-        if (waitpid(pids[i], nullptr, WNOHANG) != 0) pids.erase(pids.begin() + long(i));
+        if (os::process_finished(pids[i])) pids.erase(pids.begin() + long(i));
         else ++i;
     }
 }
@@ -87,7 +71,7 @@ std::vector<Declaration>& declarations() {
 }
 
 struct LoadedModules {
-    std::vector<void*> handles;
+    std::vector<os::Library> handles;
     std::vector<RtString> names;  // lower case, in loading order
 };
 
@@ -115,16 +99,12 @@ int32_t start_program(RtString& command_line, int32_t wait, int32_t show, int32_
     if (was_fullscreen) set_windowed(*d);
 
     int32_t result = 0;
-    pid_t pid = spawn_words(split_command_line(command_line.c_str()));
+    os::ProcessId pid = os::start_process(split_command_line(command_line.c_str()));
     if (pid > 0) {
         result = 1;
         command_line.recount();
         if (wait != 0) {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (WIFEXITED(status)) exit_code = WEXITSTATUS(status);
-            else if (WIFSIGNALED(status)) exit_code = 128 + WTERMSIG(status);
+            exit_code = os::wait_for_process(pid);
         } else {
             started_programs().push_back(pid);
         }
@@ -146,11 +126,11 @@ void start_program_and_end(RtString command_line) {
 void open_document(const RtString& name) {
     const bool ends = escape_quits();
     if (ends) shutdown_engine();
-    pid_t pid = spawn_words({"xdg-open", name.str()});
+    os::ProcessId pid = os::hand_to_desktop(name.str());
     if (pid > 0) {
         if (ends) {
             // The process is about to end: wait until the desktop has taken the document.
-            waitpid(pid, nullptr, 0);
+            os::wait_for_process(pid);
         } else {
             started_programs().push_back(pid);
         }
@@ -171,11 +151,11 @@ void bind_declarations() {
     LoadedModules& modules = loaded_modules();
     for (const Declaration& d : table) {
         RtString lower = to_lower(d.module_name);
-        void* handle = nullptr;
+        os::Library handle = nullptr;
         for (size_t i = 0; i < modules.names.size(); ++i)
             if (modules.names[i] == lower) handle = modules.handles[i];
         if (handle == nullptr) {
-            handle = dlopen(d.module_name.c_str(), RTLD_NOW);
+            handle = os::open_library(d.module_name.c_str());
             if (handle == nullptr) {
                 report_declare_failure("DECLARE module not found: ", d.module_name);
                 continue;
@@ -183,7 +163,7 @@ void bind_declarations() {
             modules.handles.push_back(handle);
             modules.names.push_back(lower);
         }
-        void* entry = dlsym(handle, d.entry_name.c_str());
+        void* entry = os::library_symbol(handle, d.entry_name.c_str());
         if (d.slot != nullptr) *d.slot = entry;
         if (entry == nullptr) report_declare_failure("DECLARE entry not found: ", d.entry_name);
     }
@@ -191,7 +171,7 @@ void bind_declarations() {
 
 void release_declared_modules() {
     LoadedModules& modules = loaded_modules();
-    for (void* handle : modules.handles) dlclose(handle);
+    for (os::Library handle : modules.handles) os::close_library(handle);
     modules.handles.clear();
     modules.names.clear();
     declarations().clear();
@@ -200,10 +180,8 @@ void release_declared_modules() {
 int32_t loaded_module_count() { return int32_t(loaded_modules().handles.size()); }
 
 void open_console() {
-    // Standard input and output may have been closed by whoever started us: reattach them to
-    // the controlling terminal when there is one.
-    if (fcntl(STDIN_FILENO, F_GETFD) < 0) std::freopen("/dev/tty", "r", stdin);
-    if (fcntl(STDOUT_FILENO, F_GETFD) < 0) std::freopen("/dev/tty", "w", stdout);
+    // Standard input and output may have been closed by whoever started us.
+    os::attach_console();
 }
 
 RtString read_console_line() {

@@ -2,7 +2,6 @@
 #include "runtime/frame/lifecycle.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "runtime/frame/program_path.h"
 #include "runtime/input/sdl_input_devices.h"
 #include "runtime/net/socket_table.h"
+#include "runtime/os/native_paths.h"
 
 namespace qnb {
 
@@ -45,7 +45,7 @@ void shutdown_engine() {
         stop_music();
         // 3.3 The program's folder is the current directory again.
         std::string folder = program_folder();
-        if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        if (!folder.empty() && !os::set_current_folder(folder.c_str())) {
             write_log_format("cd failed: %s\n", folder.c_str());
         }
         // 3.4 Close the open system objects (processes, file channels kept open).

@@ -4,19 +4,18 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/core/last_error.h"
 #include "runtime/core/program_end.h"
 #include "runtime/frame/lifecycle.h"
 #include "runtime/frame/startup.h"
+#include "runtime/os/program_identity.h"
 
 namespace qnb {
 
 namespace {
 
-// The line rebuilt from the arguments, for systems without /proc.
+// The line rebuilt from main's arguments, for systems that do not tell the process's own.
 std::string g_argument_line;
 
 void append_argument(std::string& line, const std::string& argument) {
@@ -45,16 +44,8 @@ const char* command_tail(const char* command_line) {
 }
 
 std::string os_command_line() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string line;
-    size_t start = 0;
-    while (start < raw.size()) {
-        size_t end = raw.find('\0', start);
-        if (end == std::string::npos) end = raw.size();
-        append_argument(line, raw.substr(start, end - start));
-        start = end + 1;
-    }
+    for (const std::string& argument : os::program_arguments()) append_argument(line, argument);
     return line;
 }
 

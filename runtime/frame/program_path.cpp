@@ -1,25 +1,16 @@
 // The running program's path and folder.
 #include "runtime/frame/program_path.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <vector>
+
+#include "runtime/os/program_identity.h"
 
 namespace qnb {
 
 std::string program_path() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) return std::string();
-        if (size_t(n) < buffer.size()) {
-            std::string path(buffer.data(), size_t(n));
-            std::replace(path.begin(), path.end(), '\\', '/');
-            return path;
-        }
-        buffer.resize(buffer.size() * 2);  // the path filled the buffer: it may be cut short
-    }
+    std::string path = os::program_file();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 std::string folder_of_path(std::string_view path) {

@@ -2,7 +2,6 @@
 #include "runtime/frame/startup.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include "runtime/audio/sound_effects.h"
 #include "runtime/core/diagnostics.h"
@@ -21,6 +20,7 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
+#include "runtime/os/native_paths.h"
 
 namespace qnb {
 
@@ -75,7 +75,7 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     // 15. The program's folder becomes the current directory, so "Media/..." resolves
     //     beside the program wherever it was started from.
     write_log("cd\n");
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    if (!folder.empty() && !os::set_current_folder(folder.c_str())) {
         write_log_format("cd failed: %s\n", folder.c_str());
     }
     write_log_format("exepath=curdir= %s\n", folder.c_str());

@@ -1,5 +1,5 @@
 // 2D graphics: sprite store and image decoders, drawing and blending, bitmap fonts, offscreen
-// screens. Layer 4: uses core, files and gl.
+// screens. Layer 4: uses os, core, files and gl.
 #pragma once
 
 #include "runtime/gfx2d/pixel_image.h"   // PixelImage: decoded RGBA pictures

@@ -1,12 +1,9 @@
 // encode_image: choosing the format by name and replacing the target file safely.
 #include "runtime/gfx2d/image_encoder.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
-#include <fcntl.h>   // Required for: open
-#include <unistd.h>  // Required for: write, close, fsync, getpid, unlink
+#include "runtime/os/replacing_file.h"
 
 namespace qnb {
 
@@ -49,26 +46,7 @@ bool encode_image_bytes(ImageFormat format, const PixelImage& image, std::vector
 }
 
 bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (path.empty()) return false;
-    // Same folder as the target, so the rename below stays on one file system.
-    std::string temp = path + ".tmp" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += size_t(n);
-    }
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return os::replace_file(path, bytes.data(), bytes.size());
 }
 
 bool encode_image(const RtString& name, const PixelImage& image) {

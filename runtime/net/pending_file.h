@@ -1,18 +1,20 @@
 // The target file of a download. The body goes to a temporary file beside the target, which
-// replaces the target only when the download is complete, so a failure never leaves half a
-// file where an older one was. Internal to the networking subsystem.
+// replaces the target only when the download is complete (the platform's crash-safe replace),
+// so a failure never leaves half a file where an older one was. Internal to the networking
+// subsystem.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "runtime/os/replacing_file.h"
+
 namespace qnb {
 
 class PendingFile {
 public:
     PendingFile() = default;
-    ~PendingFile() { abandon(); }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
@@ -28,11 +30,8 @@ public:
 
 private:
     bool flush();
-    bool write_through(const char* data, size_t size);
 
-    std::string final_name_;
-    std::string temp_name_;
-    int handle_ = -1;
+    os::ReplacingFile file_;
     std::vector<char> buffer_;
 };
 

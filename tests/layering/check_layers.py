@@ -12,18 +12,19 @@ import sys
 # From the ground up: each folder and the folders it may use. A folder may use only folders
 # listed before it, so the table itself cannot hide a cycle.
 LAYERS = [
-    # folder     may use                                   what it holds
-    ("core",     [],                                        "values and ground services: strings, arrays, last error, numbers, log, program end, timer"),
-    ("files",    ["core"],                                  "file channels, memory and pack files, settings files, platform information"),
-    ("gl",       ["core"],                                  "the display object (window handle, OpenGL context), cached GL switches, entry points, draw queue"),
-    ("gfx2d",    ["core", "files", "gl"],                   "sprites, image decoders, drawing, fonts, offscreen screens"),
-    ("net",      ["core", "files"],                         "sockets, name resolution, HTTP download"),
-    ("pathfind", ["core"],                                  "grid path finding"),
-    ("model3d",  ["core", "files"],                         "the 3D model file format"),
-    ("input",    ["core", "files", "gl", "gfx2d"],          "keyboard, mouse, joysticks, listeners of the window's events"),
-    ("audio",    ["core", "files", "gl", "gfx2d", "input"], "music, sound effects, movies"),
-    ("frame",    ["core", "files", "gl", "gfx2d", "net", "pathfind", "model3d", "input", "audio"],
-                                                            "the roof: start-up and shutdown, window, events, frame loop, pause and waits"),
+    # folder     may use                                         what it holds
+    ("os",       [],                                              "the platform layer: clock, native files, crash-safe replace, processes, libraries"),
+    ("core",     ["os"],                                          "values and ground services: strings, arrays, last error, numbers, log, program end, timer"),
+    ("files",    ["os", "core"],                                  "file channels, memory and pack files, settings files, platform information"),
+    ("gl",       ["os", "core"],                                  "the display object (window handle, OpenGL context), cached GL switches, entry points, draw queue"),
+    ("gfx2d",    ["os", "core", "files", "gl"],                   "sprites, image decoders, drawing, fonts, offscreen screens"),
+    ("net",      ["os", "core", "files"],                         "sockets, name resolution, HTTP download"),
+    ("pathfind", ["os", "core"],                                  "grid path finding"),
+    ("model3d",  ["os", "core", "files"],                         "the 3D model file format"),
+    ("input",    ["os", "core", "files", "gl", "gfx2d"],          "keyboard, mouse, joysticks, listeners of the window's events"),
+    ("audio",    ["os", "core", "files", "gl", "gfx2d", "input"], "music, sound effects, movies"),
+    ("frame",    ["os", "core", "files", "gl", "gfx2d", "net", "pathfind", "model3d", "input", "audio"],
+                                                                  "the roof: start-up and shutdown, window, events, frame loop, pause and waits"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

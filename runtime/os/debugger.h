@@ -1,0 +1,10 @@
+// The debugger: whether one watches the process, and the output it shows.
+#pragma once
+
+namespace qnb::os {
+
+bool debugger_attached();
+// Sends the text to the debugger's output (standard error here), unbuffered.
+void debug_output(const char* text);
+
+}  // namespace qnb::os

@@ -1,0 +1,54 @@
+// ReplacingFile: temporary file, flush to disk, rename, in the system-neutral calls.
+#include "runtime/os/replacing_file.h"
+
+#include <cerrno>
+
+#include "runtime/os/native_paths.h"
+#include "runtime/os/processes.h"
+
+namespace qnb::os {
+
+bool ReplacingFile::begin(std::string target) {
+    abandon();
+    if (target.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    target_ = std::move(target);
+    // One name per process: a replace interrupted by a crash leaves one stale file, not many.
+    temp_ = target_ + ".tmp" + std::to_string(current_process_id());
+    if (!file_.open(temp_.c_str(), FileAccess::kWriteNew)) {
+        temp_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReplacingFile::write(const void* data, size_t size) { return file_.is_open() && file_.write_all(data, size); }
+
+bool ReplacingFile::commit() {
+    if (!file_.is_open()) return false;
+    bool ok = file_.flush_to_disk();
+    ok = file_.close() && ok;
+    if (ok && rename_file(temp_.c_str(), target_.c_str())) {
+        temp_.clear();
+        return true;
+    }
+    int err = errno;
+    abandon();
+    errno = err;
+    return false;
+}
+
+void ReplacingFile::abandon() {
+    file_.close();
+    if (!temp_.empty()) remove_file(temp_.c_str());
+    temp_.clear();
+}
+
+bool replace_file(const std::string& target, const void* data, size_t size) {
+    ReplacingFile file;
+    return file.begin(target) && file.write(data, size) && file.commit();
+}
+
+}  // namespace qnb::os
