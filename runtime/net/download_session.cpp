@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <sys/stat.h>  // Required for: stat
 
 #include "runtime/files/file_system.h"  // Required for: system_path
 #include "runtime/files/memory_file.h"  // Required for: is_memory_file_name
@@ -14,8 +13,10 @@
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
 #include "runtime/net/socket_io.h"
+#include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
 #include "runtime/net/tcp_sockets.h"
+#include "runtime/os/native_paths.h"
 
 namespace qnb {
 
@@ -55,7 +56,7 @@ bool receive_reply(DownloadStream& stream, int32_t timeout_ms, PendingFile* file
                 set_socket_error(kNetTimedOut);
                 return false;
             }
-            wait_for_handle(stream.handle(), state == StreamRead::kWaitWrite, kDataWaitMs);
+            socket_sys::wait(stream.handle(), state == StreamRead::kWaitWrite, kDataWaitMs);
             continue;
         }
         if (state == StreamRead::kFailed) return false;
@@ -123,8 +124,8 @@ int32_t download_to_file(const DownloadTransport& transport, const RtString& hos
     // Memory files are read-only: refused before any traffic.
     if (is_memory_file_name(file_name)) return 0;
     std::string name = system_path(file_name).str();
-    struct stat existing;
-    if (stat(name.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return 0;
+    os::PathStatus existing;
+    if (os::path_status(name.c_str(), &existing) && existing.is_folder) return 0;
     if (name.empty() || name.find('\0') != std::string::npos) return 0;
     PendingFile file;
     if (!file.create(name)) return 0;

@@ -1,11 +1,9 @@
 // The plain socket as a download stream.
 #include "runtime/net/download_stream.h"
 
-#include <cerrno>
-#include <sys/socket.h>  // Required for: recv
-
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_io.h"
+#include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
 
 namespace qnb {
@@ -18,17 +16,17 @@ bool SocketStream::send_all(std::string_view bytes) {
 
 StreamRead SocketStream::read(char* buffer, size_t size, size_t& got) {
     for (;;) {
-        ssize_t result = recv(handle(), buffer, size, 0);
+        int64_t result = socket_sys::receive(handle(), buffer, size, nullptr);
         if (result > 0) {
             got = size_t(result);
             return StreamRead::kData;
         }
         if (result == 0) return StreamRead::kEnded;
-        int err = errno;
-        if (err == EINTR) continue;
-        set_socket_error_from_system(err);
+        int32_t code = net_code_from_system(socket_sys::last_error());
+        if (code == kNetInterrupted) continue;
+        set_socket_error(code);
         // A reset loses the rest of the reply: that is a failure, not an end.
-        return (err == EAGAIN || err == EWOULDBLOCK) ? StreamRead::kWaitRead : StreamRead::kFailed;
+        return code == kNetWouldBlock ? StreamRead::kWaitRead : StreamRead::kFailed;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/net/socket_sys.h"
+
 namespace qnb {
 
 enum class StreamRead {
@@ -21,7 +23,7 @@ enum class StreamRead {
 
 class DownloadStream {
 public:
-    explicit DownloadStream(int handle) : handle_(handle) {}
+    explicit DownloadStream(SocketHandle handle) : handle_(handle) {}
     virtual ~DownloadStream() = default;
     DownloadStream(const DownloadStream&) = delete;
     DownloadStream& operator=(const DownloadStream&) = delete;
@@ -32,10 +34,10 @@ public:
     virtual StreamRead read(char* buffer, size_t size, size_t& got) = 0;
 
     // The system handle to wait on.
-    int handle() const { return handle_; }
+    SocketHandle handle() const { return handle_; }
 
 private:
-    int handle_;
+    SocketHandle handle_;
 };
 
 // The open TCP slot itself: a close by the peer ends the stream.

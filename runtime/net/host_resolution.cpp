@@ -1,16 +1,12 @@
 // Name resolution through the system resolver and the list of this machine's addresses.
 #include "runtime/net/host_resolution.h"
 
-#include <arpa/inet.h>   // Required for: ntohl
-#include <cerrno>
 #include <cstdio>
-#include <ifaddrs.h>     // Required for: getifaddrs (the machine's interface addresses)
-#include <net/if.h>      // Required for: IFF_UP
-#include <netdb.h>       // Required for: getaddrinfo
-#include <netinet/in.h>
 #include <vector>
 
 #include "runtime/net/socket_errors.h"
+#include "runtime/net/socket_handle_ops.h"
+#include "runtime/net/socket_sys.h"
 
 namespace qnb {
 
@@ -28,19 +24,11 @@ std::string dotted(uint32_t ip) {
 }
 
 bool resolve_name(const std::string& name, uint32_t& ip_host_order) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    int status = getaddrinfo(name.c_str(), nullptr, &hints, &found);
-    if (status != 0 || found == nullptr) {
-        set_socket_error(status != 0 ? net_code_from_resolver(status) : kNetNoData);
-        if (found != nullptr) freeaddrinfo(found);
+    int32_t code = kNetSuccess;
+    if (!socket_sys::resolve_ipv4(name.c_str(), ip_host_order, code)) {
+        set_socket_error(code);
         return false;
     }
-    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    ip_host_order = ntohl(address->sin_addr.s_addr);
-    freeaddrinfo(found);
     set_socket_error(kNetSuccess);
     return true;
 }
@@ -70,17 +58,10 @@ std::string join_ipv4_addresses(const std::vector<uint32_t>& addresses, char sep
 
 std::string local_ipv4_entries(char separator) {
     std::vector<uint32_t> addresses;
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) {
-        set_socket_error_from_system(errno);
+    if (!socket_sys::local_ipv4(addresses)) {
+        set_socket_error_from_last_call();
         return std::string();
     }
-    for (ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-        if ((entry->ifa_flags & IFF_UP) == 0) continue;
-        addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr));
-    }
-    freeifaddrs(interfaces);
     return join_ipv4_addresses(addresses, separator);
 }
 

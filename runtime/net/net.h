@@ -1,5 +1,5 @@
 // Networking: socket slots, TCP and UDP, name resolution, HTTP and HTTPS downloads. Layer 4:
-// uses core and files.
+// uses os, core and files; the system's sockets only through socket_sys.h.
 #pragma once
 
 #include "runtime/net/host_resolution.h"  // resolve_ipv4, ipv4_to_text, local_ipv4_list

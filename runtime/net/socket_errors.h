@@ -1,7 +1,7 @@
 // Socket error codes as programs see them. The codes keep the numbering of the classic
 // Windows socket layer (10035 would block, 10036 in progress or timed out, 10054 reset), so a
 // program that compares codes behaves the same on every system; the system's own error
-// numbers are translated here and nowhere else.
+// numbers are translated by the system's socket file (socket_sys.h) and nowhere else.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace qnb {
 
 enum NetErrorCode : int32_t {
     kNetSuccess = 0,
+    kNetInterrupted = 10004,       // a call a signal interrupted: tried again
     kNetNoFreeSlot = 8,            // the socket table is full
     kNetInvalidArgument = 10022,   // bad slot size, port out of range
     kNetWouldBlock = 10035,
@@ -33,9 +34,6 @@ int32_t socket_last_error();
 void set_socket_error(int32_t code);
 // Records the code that stands for the system error number `err` (errno).
 void set_socket_error_from_system(int err);
-// The program-visible code for a system error number, and for a resolver (getaddrinfo) failure.
-int32_t net_code_from_system(int err);
-int32_t net_code_from_resolver(int resolver_error);
 
 // "%d %s": the last socket error and the system's message for it; empty text when the system
 // has no message for that code.

@@ -1,23 +1,17 @@
 // Small operations on system socket handles shared by the socket commands: blocking mode,
-// waiting for readiness, and address conversion. Internal to the networking subsystem.
+// addresses and opening a slot's socket. Internal to the networking subsystem.
 #pragma once
 
 #include <cstdint>
 
+#include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
-
-struct sockaddr_in;
 
 namespace qnb {
 
 // Switches the handle's blocking mode; false (with the last error set) on failure.
-bool set_handle_blocking(int handle, bool blocking);
-// Waits up to `timeout_ms` for the handle to become readable (`for_write` false) or writable.
-// Returns >0 when ready, 0 on timeout, <0 on error. Interrupted waits resume with the time left.
-int wait_for_handle(int handle, bool for_write, int timeout_ms);
+bool set_handle_blocking(SocketHandle handle, bool blocking);
 
-void to_system_address(const SocketAddress& from, sockaddr_in& to);
-SocketAddress from_system_address(const sockaddr_in& from);
 // Family 2 with the address (host order) and port.
 SocketAddress make_ipv4_address(uint32_t ip_host_order, uint16_t port);
 
@@ -29,6 +23,8 @@ bool valid_port(int32_t port);
 bool ready_to_open(int32_t port);
 // Takes a free slot and makes a close-on-exec system socket for it. False, with the socket
 // error set, when the table is full or the system refuses.
-bool open_slot_socket(int type, int protocol, int32_t& index, int& handle);
+bool open_slot_socket(SocketKind kind, int32_t& index, SocketHandle& handle);
+// Records the code of the system call that just failed as the last socket error.
+void set_socket_error_from_last_call();
 
 }  // namespace qnb

@@ -2,12 +2,10 @@
 #include "runtime/net/socket_io.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <netinet/in.h>  // Required for: sockaddr_in
-#include <sys/socket.h>  // Required for: send, sendto, recv, recvfrom, MSG_NOSIGNAL
 
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
+#include "runtime/net/socket_sys.h"
 
 namespace qnb {
 
@@ -20,41 +18,34 @@ constexpr int kRetryWaitMs = 5;
 // what fits.
 constexpr int32_t kLargestReceive = 65536;
 
-// One receive call; returns the system result and leaves errno as the call did.
-ssize_t receive_once(SocketSlot& slot, char* buffer, size_t size) {
-    if (!slot.is_udp) return recv(slot.handle, buffer, size, 0);
+// One receive call; returns the system result and leaves the system's error as the call did.
+int64_t receive_once(SocketSlot& slot, char* buffer, size_t size) {
+    if (!slot.is_udp) return socket_sys::receive(slot.handle, buffer, size, nullptr);
     slot.address = SocketAddress{};
-    sockaddr_in sender{};
-    socklen_t sender_size = sizeof sender;
-    ssize_t got = recvfrom(slot.handle, buffer, size, 0, reinterpret_cast<sockaddr*>(&sender),
-                           &sender_size);
-    if (got >= 0) slot.address = from_system_address(sender);
-    return got;
+    return socket_sys::receive(slot.handle, buffer, size, &slot.address);
 }
+
+// The program's code for the error of the call that just failed.
+int32_t last_call_code() { return net_code_from_system(socket_sys::last_error()); }
 
 }  // namespace
 
 int32_t send_all(SocketSlot& slot, const char* data, int64_t size, const SocketAddress* target) {
     if (size <= 0) return 0;
-    sockaddr_in system_target;
-    if (target != nullptr) to_system_address(*target, system_target);
     int64_t sent = 0;
     while (sent < size) {
-        // MSG_NOSIGNAL: a peer that has gone away is an error result, not a process signal.
-        ssize_t result = target != nullptr
-            ? sendto(slot.handle, data + sent, size_t(size - sent), MSG_NOSIGNAL,
-                     reinterpret_cast<const sockaddr*>(&system_target), sizeof system_target)
-            : send(slot.handle, data + sent, size_t(size - sent), MSG_NOSIGNAL);
+        int64_t result = socket_sys::send(slot.handle, data + sent, size_t(size - sent), target);
         if (result > 0) {
             sent += result;
             continue;
         }
-        int err = errno;
-        if (result < 0 && (err == EAGAIN || err == EWOULDBLOCK || err == EINTR)) {
-            wait_for_handle(slot.handle, true, kRetryWaitMs);
+        // Nothing sent and no error: the peer has gone.
+        int32_t code = result < 0 ? last_call_code() : int32_t(kNetConnectionReset);
+        if (code == kNetWouldBlock || code == kNetInterrupted) {
+            socket_sys::wait(slot.handle, true, kRetryWaitMs);
             continue;
         }
-        set_socket_error_from_system(result < 0 ? err : EPIPE);
+        set_socket_error(code);
         return -1;
     }
     set_socket_error(kNetSuccess);
@@ -75,23 +66,24 @@ int32_t socket_receive_raw(int32_t slot, char* buffer, int32_t size, ReceiveMode
         return -1;
     }
     if (mode == ReceiveMode::kSingle) {
-        ssize_t got;
+        int64_t got;
+        int32_t code;
         do {
             got = receive_once(*record, buffer, size_t(size));
-        } while (got < 0 && errno == EINTR);
+            code = got < 0 ? last_call_code() : int32_t(kNetSuccess);
+        } while (code == kNetInterrupted);
         if (got >= 0) {
             set_socket_error(kNetSuccess);
             return int32_t(got);
         }
-        int err = errno;
-        set_socket_error_from_system(err);
-        if (err == ECONNRESET) return 0;
-        if (err == EAGAIN || err == EWOULDBLOCK) return -2;
+        set_socket_error(code);
+        if (code == kNetConnectionReset) return 0;
+        if (code == kNetWouldBlock) return -2;
         return -1;
     }
     int32_t filled = 0;
     while (filled < size) {
-        ssize_t got = receive_once(*record, buffer + filled, size_t(size - filled));
+        int64_t got = receive_once(*record, buffer + filled, size_t(size - filled));
         if (got > 0) {
             filled += int32_t(got);
             continue;
@@ -100,16 +92,16 @@ int32_t socket_receive_raw(int32_t slot, char* buffer, int32_t size, ReceiveMode
             set_socket_error(kNetSuccess);
             return 0;
         }
-        int err = errno;
-        if (err == EINTR) continue;
-        set_socket_error_from_system(err);
-        if (err == EAGAIN || err == EWOULDBLOCK) {
+        int32_t code = last_call_code();
+        if (code == kNetInterrupted) continue;
+        set_socket_error(code);
+        if (code == kNetWouldBlock) {
             if (filled == 0) return -2;
             // The rest is on its way: wait for it instead of spinning.
-            wait_for_handle(record->handle, false, kRetryWaitMs);
+            socket_sys::wait(record->handle, false, kRetryWaitMs);
             continue;
         }
-        if (err == ECONNRESET) return 0;
+        if (code == kNetConnectionReset) return 0;
         return -1;
     }
     set_socket_error(kNetSuccess);
@@ -137,7 +129,7 @@ int32_t socket_receive(int32_t slot, int32_t max_bytes, RtString& text) {
 void socket_set_blocking(int32_t slot, bool blocking) {
     if (slot < 0 || slot >= kSocketSlotCount) return;
     SocketSlot& record = socket_table().slots[slot];
-    if (record.handle == -1) return;
+    if (record.handle == kNoSocket) return;
     set_handle_blocking(record.handle, blocking);
 }
 

@@ -1,12 +1,8 @@
 // Socket slots: allocation, lookup, closing, and the start count around them.
 #include "runtime/net/socket_table.h"
 
-#include <arpa/inet.h>   // Required for: ntohl, ntohs
-#include <cerrno>
-#include <sys/socket.h>  // Required for: setsockopt, shutdown
-#include <unistd.h>      // Required for: close
-
 #include "runtime/net/socket_errors.h"
+#include "runtime/net/socket_sys.h"
 
 namespace qnb {
 
@@ -16,14 +12,10 @@ SocketTable g_table;
 int32_t g_start_count = 0;
 
 bool close_handle(SocketSlot& slot) {
-    int handle = slot.handle;
-    slot.handle = -1;
-    // Linger off: close returns at once and the system finishes sending in the background.
-    linger off{};
-    setsockopt(handle, SOL_SOCKET, SO_LINGER, &off, sizeof off);
-    shutdown(handle, SHUT_RDWR);
-    if (close(handle) != 0) {
-        set_socket_error_from_system(errno);
+    SocketHandle handle = slot.handle;
+    slot.handle = kNoSocket;
+    if (!socket_sys::close(handle)) {
+        set_socket_error_from_system(socket_sys::last_error());
         return false;
     }
     set_socket_error(kNetSuccess);
@@ -32,7 +24,7 @@ bool close_handle(SocketSlot& slot) {
 
 void close_every_slot() {
     for (SocketSlot& slot : g_table.slots) {
-        if (slot.handle != -1) close_handle(slot);
+        if (slot.handle != kNoSocket) close_handle(slot);
     }
 }
 
@@ -69,14 +61,14 @@ void close_all_sockets() {
 
 int32_t find_free_slot() {
     for (int32_t i = 0; i < kSocketSlotCount; ++i) {
-        if (g_table.slots[i].handle == -1) return i;
+        if (g_table.slots[i].handle == kNoSocket) return i;
     }
     set_socket_error(kNetNoFreeSlot);
     return -1;
 }
 
 SocketSlot* open_slot(int32_t index) {
-    if (index < 0 || index >= kSocketSlotCount || g_table.slots[index].handle == -1) {
+    if (index < 0 || index >= kSocketSlotCount || g_table.slots[index].handle == kNoSocket) {
         set_socket_error(kNetNotSocket);
         return nullptr;
     }
@@ -90,13 +82,13 @@ bool socket_close(int32_t slot) {
 }
 
 int32_t socket_peer_ip(int32_t slot) {
-    if (slot < 0 || slot >= kSocketSlotCount || g_table.slots[slot].handle == -1) return 0;
-    return int32_t(ntohl(g_table.slots[slot].address.address_be));
+    if (slot < 0 || slot >= kSocketSlotCount || g_table.slots[slot].handle == kNoSocket) return 0;
+    return int32_t(socket_sys::network_order32(g_table.slots[slot].address.address_be));
 }
 
 int32_t socket_peer_port(int32_t slot) {
-    if (slot < 0 || slot >= kSocketSlotCount || g_table.slots[slot].handle == -1) return 0;
-    return int32_t(ntohs(g_table.slots[slot].address.port_be));
+    if (slot < 0 || slot >= kSocketSlotCount || g_table.slots[slot].handle == kNoSocket) return 0;
+    return int32_t(socket_sys::network_order16(g_table.slots[slot].address.port_be));
 }
 
 }  // namespace qnb

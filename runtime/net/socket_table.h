@@ -5,20 +5,12 @@
 
 #include <cstdint>
 
+#include "runtime/net/socket_sys.h"
+
 namespace qnb {
 
-// An IPv4 socket address laid out as the system's 16-byte one: family 2, port and address in
-// network byte order, eight zero bytes.
-struct SocketAddress {
-    uint16_t family = 0;
-    uint16_t port_be = 0;
-    uint32_t address_be = 0;
-    uint8_t zero[8] = {};
-};
-static_assert(sizeof(SocketAddress) == 16);
-
 struct SocketSlot {
-    int32_t handle = -1;  // -1: free
+    SocketHandle handle = kNoSocket;  // kNoSocket: free
     SocketAddress address;
     uint8_t is_udp = 0;
 };

@@ -1,8 +1,7 @@
 // The socket BIO under TLS streams.
 #include "runtime/net/tls_socket_bio.h"
 
-#include <cerrno>
-#include <sys/socket.h>  // Required for: send, recv, MSG_NOSIGNAL
+#include "runtime/net/socket_errors.h"
 
 namespace qnb {
 
@@ -10,23 +9,30 @@ namespace {
 
 SocketBioState* state_of(BIO* bio) { return static_cast<SocketBioState*>(BIO_get_data(bio)); }
 
-bool would_block(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
+// The call that just failed: its system error number goes to `err`, its program code is returned.
+int32_t failed_call_code(int* err) {
+    *err = socket_sys::last_error();
+    return net_code_from_system(*err);
+}
 
 int write_socket(BIO* bio, const char* data, size_t size, size_t* written) {
     BIO_clear_retry_flags(bio);
     SocketBioState* state = state_of(bio);
-    ssize_t result;
+    int64_t result;
+    int err = 0;
+    int32_t code = kNetSuccess;
     do {
-        result = send(state->handle, data, size, MSG_NOSIGNAL);
-    } while (result < 0 && errno == EINTR);
+        result = socket_sys::send(state->handle, data, size, nullptr);
+        if (result < 0) code = failed_call_code(&err);
+    } while (result < 0 && code == kNetInterrupted);
     if (result >= 0) {
         *written = size_t(result);
         return 1;
     }
-    if (would_block(errno)) {
+    if (code == kNetWouldBlock) {
         BIO_set_retry_write(bio);
     } else {
-        state->last_error = errno;
+        state->last_error = err;
     }
     return 0;
 }
@@ -34,20 +40,23 @@ int write_socket(BIO* bio, const char* data, size_t size, size_t* written) {
 int read_socket(BIO* bio, char* buffer, size_t size, size_t* got) {
     BIO_clear_retry_flags(bio);
     SocketBioState* state = state_of(bio);
-    ssize_t result;
+    int64_t result;
+    int err = 0;
+    int32_t code = kNetSuccess;
     do {
-        result = recv(state->handle, buffer, size, 0);
-    } while (result < 0 && errno == EINTR);
+        result = socket_sys::receive(state->handle, buffer, size, nullptr);
+        if (result < 0) code = failed_call_code(&err);
+    } while (result < 0 && code == kNetInterrupted);
     if (result > 0) {
         *got = size_t(result);
         return 1;
     }
     if (result == 0) {
         state->at_end = true;
-    } else if (would_block(errno)) {
+    } else if (code == kNetWouldBlock) {
         BIO_set_retry_read(bio);
     } else {
-        state->last_error = errno;
+        state->last_error = err;
     }
     return 0;
 }

@@ -1,17 +1,19 @@
 // An OpenSSL BIO over a non-blocking socket handle. OpenSSL's own socket BIO writes with
 // write(2), which raises SIGPIPE and ends the program when the peer has gone; this one sends
-// with MSG_NOSIGNAL, and keeps what the socket last reported so a TLS failure can say whether
+// through the socket calls that never signal, and keeps what the socket last reported so a TLS failure can say whether
 // the connection closed, was reset or simply had nothing to read. Internal to the networking
 // subsystem.
 #pragma once
 
 #include <openssl/bio.h>
 
+#include "runtime/net/socket_sys.h"
+
 namespace qnb {
 
 struct SocketBioState {
-    int handle = -1;
-    int last_error = 0;   // errno of the last failed call other than would-block
+    SocketHandle handle = kNoSocket;
+    int last_error = 0;   // the system's error number of the last failed call other than would-block
     bool at_end = false;  // the peer closed its side
 };
 

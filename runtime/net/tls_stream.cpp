@@ -1,10 +1,8 @@
 // TLS sessions for HTTPS downloads over OpenSSL.
 #include "runtime/net/tls_stream.h"
 
-#include <arpa/inet.h>  // Required for: inet_pton
 #include <chrono>
 #include <cstdlib>      // Required for: getenv
-#include <cstring>      // Required for: strerror
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -13,6 +11,7 @@
 #include "runtime/core/diagnostics.h"  // Required for: write_log_format
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
+#include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
 #include "runtime/net/tcp_sockets.h"
 #include "runtime/net/tls_socket_bio.h"
@@ -43,7 +42,7 @@ int32_t transport_error_code(const SocketBioState& state) {
 
 class TlsStream final : public DownloadStream {
 public:
-    explicit TlsStream(int handle) : DownloadStream(handle) { bio_state_.handle = handle; }
+    explicit TlsStream(SocketHandle handle) : DownloadStream(handle) { bio_state_.handle = handle; }
     ~TlsStream() override;
 
     // Sets up the session and runs the handshake; false with `reason` and the socket error set.
@@ -102,9 +101,8 @@ bool TlsStream::set_up(const RtString& host, std::string& reason) {
         return false;
     }
     X509_VERIFY_PARAM* checks = SSL_get0_param(session_.get());
-    in_addr numeric;
     bool name_ok;
-    if (inet_pton(AF_INET, name.c_str(), &numeric) == 1) {
+    if (socket_sys::is_ipv4_text(name.c_str())) {
         // An address is checked against the certificate's IP entries; it is never sent as
         // the server name.
         name_ok = X509_VERIFY_PARAM_set1_ip_asc(checks, name.c_str()) == 1;
@@ -133,7 +131,7 @@ std::string TlsStream::handshake_failure(int ssl_error) const {
     }
     if (bio_state_.at_end) return "the server closed the connection during the handshake";
     if (ssl_error == SSL_ERROR_SYSCALL && bio_state_.last_error != 0) {
-        return std::string("connection lost during the handshake: ") + std::strerror(bio_state_.last_error);
+        return std::string("connection lost during the handshake: ") + socket_sys::error_description(bio_state_.last_error);
     }
     unsigned long error = ERR_peek_last_error();
     const char* text = error != 0 ? ERR_reason_error_string(error) : nullptr;
@@ -164,7 +162,7 @@ bool TlsStream::start(const RtString& host, int32_t timeout_ms, std::string& rea
                 set_socket_error(kNetInProgress);
                 break;
             }
-            wait_for_handle(handle(), ssl_error == SSL_ERROR_WANT_WRITE, left);
+            socket_sys::wait(handle(), ssl_error == SSL_ERROR_WANT_WRITE, left);
             continue;
         }
         reason = handshake_failure(ssl_error);
@@ -189,7 +187,7 @@ bool TlsStream::send_all(std::string_view bytes) {
                 set_socket_error(kNetTimedOut);
                 return false;
             }
-            wait_for_handle(handle(), ssl_error == SSL_ERROR_WANT_WRITE, left);
+            socket_sys::wait(handle(), ssl_error == SSL_ERROR_WANT_WRITE, left);
             continue;
         }
         can_shut_down_ = false;

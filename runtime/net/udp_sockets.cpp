@@ -1,14 +1,10 @@
 // UDP endpoints over the system socket calls.
 #include "runtime/net/udp_sockets.h"
 
-#include <cerrno>
-#include <netinet/in.h>  // Required for: sockaddr_in, IPPROTO_UDP
-#include <sys/socket.h>  // Required for: socket, bind, setsockopt, sendto
-#include <unistd.h>      // Required for: close
-
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
 #include "runtime/net/socket_io.h"
+#include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
 
 namespace qnb {
@@ -16,29 +12,22 @@ namespace qnb {
 int32_t udp_open_port(int32_t port) {
     if (!ready_to_open(port)) return -1;
     int32_t index = -1;
-    int handle = -1;
-    if (!open_slot_socket(SOCK_DGRAM, IPPROTO_UDP, index, handle)) return -1;
+    SocketHandle handle = kNoSocket;
+    if (!open_slot_socket(SocketKind::kUdp, index, handle)) return -1;
     SocketSlot& slot = socket_table().slots[index];
     slot.handle = handle;
     slot.address = make_ipv4_address(0, uint16_t(port));
     slot.is_udp = 1;
-    int on = 1;
-    setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    socket_sys::set_flag(handle, SocketFlag::kReuseAddress);
     if (port != 0) {
-        sockaddr_in local;
-        to_system_address(slot.address, local);
-        if (bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-            int32_t error = net_code_from_system(errno);
+        if (!socket_sys::bind(handle, slot.address)) {
+            int32_t error = net_code_from_system(socket_sys::last_error());
             socket_close(index);
             set_socket_error(error);
             return -1;
         }
     }
-    if (setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
-        // Some systems want the flag as a single byte.
-        char byte_on = 1;
-        setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &byte_on, sizeof byte_on);
-    }
+    socket_sys::set_flag(handle, SocketFlag::kBroadcast);
     set_handle_blocking(handle, false);
     set_socket_error(kNetSuccess);
     return index;
