@@ -1,0 +1,43 @@
+# The system the runtime is built for. Each system has its own files in the runtime, named
+# by suffix: *_posix and *_linux (Linux), *_win32 (Windows), *_emscripten (the browser).
+# QNB_PLATFORM_SUFFIXES lists the suffixes whose files this build compiles; a file with any
+# other system's suffix is never compiled.
+if(WIN32)
+  set(qnb_host_platform win32)
+elseif(EMSCRIPTEN)
+  set(qnb_host_platform emscripten)
+else()
+  set(qnb_host_platform linux)
+endif()
+set(QNB_PLATFORM ${qnb_host_platform} CACHE STRING "The system to build the runtime for: linux, win32 or emscripten")
+set_property(CACHE QNB_PLATFORM PROPERTY STRINGS linux win32 emscripten)
+
+set(QNB_SYSTEM_SUFFIXES posix linux win32 emscripten)
+if(QNB_PLATFORM STREQUAL "linux")
+  set(QNB_PLATFORM_SUFFIXES posix linux)
+elseif(QNB_PLATFORM STREQUAL "win32")
+  set(QNB_PLATFORM_SUFFIXES win32)
+elseif(QNB_PLATFORM STREQUAL "emscripten")
+  set(QNB_PLATFORM_SUFFIXES emscripten)
+else()
+  message(FATAL_ERROR "QNB_PLATFORM is '${QNB_PLATFORM}': linux, win32 or emscripten")
+endif()
+
+# The sources of `sources` this platform compiles, in `out`: those without a system suffix and
+# those with one of this platform's.
+function(qnb_platform_sources out)
+  set(kept)
+  foreach(source ${ARGN})
+    get_filename_component(stem ${source} NAME_WE)
+    set(keep TRUE)
+    foreach(suffix ${QNB_SYSTEM_SUFFIXES})
+      if(stem MATCHES "_${suffix}$" AND NOT suffix IN_LIST QNB_PLATFORM_SUFFIXES)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    if(keep)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
