@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that the folders under runtime/ include only the folders below them.
+"""Checks that the folders under runtime/ include only the folders below them, and that only
+the platform layer includes the system's own headers.
 
 Reads every '#include "runtime/..."' line of runtime/**/*.{h,cpp} and fails, naming the file
-and line, when a folder includes a folder it may not use. The order of the house is written
-once, here. Usage: check_layers.py [repository root]
+and line, when a folder includes a folder it may not use. It also fails on an include of a
+system header (<unistd.h>, <sys/...>, <windows.h>, ...) outside runtime/os/ and the files
+named for a system (*_posix, *_linux, *_win32, *_emscripten). The order of the house is
+written once, here. Usage: check_layers.py [repository root]
 """
 import pathlib
 import re
@@ -28,6 +31,31 @@ LAYERS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
+
+# The folder whose every file may include the system's headers.
+PLATFORM_FOLDER = "os"
+# Elsewhere only files named for a system may: name_posix.cpp, name_win32.h, ...
+SYSTEM_SUFFIXES = ("_posix", "_linux", "_win32", "_emscripten")
+# Headers one system has and another has not. The C and C++ standard headers, SDL and the
+# libraries every system builds with are not among them.
+SYSTEM_HEADERS = {
+    "unistd.h", "poll.h", "netdb.h", "dlfcn.h", "spawn.h", "dirent.h", "fcntl.h", "ifaddrs.h",
+    "pthread.h", "pwd.h", "grp.h", "termios.h", "sched.h", "semaphore.h", "syslog.h", "glob.h",
+    "libgen.h", "utime.h", "wait.h", "ucontext.h", "strings.h",
+    "windows.h", "winsock2.h", "ws2tcpip.h", "io.h", "direct.h", "process.h", "shlobj.h",
+    "emscripten.h",
+}
+SYSTEM_HEADER_FOLDERS = ("sys/", "arpa/", "netinet/", "net/", "linux/", "emscripten/", "mach/")
+
+
+def is_system_header(name):
+    name = name.strip()
+    return name.lower() in SYSTEM_HEADERS or name.startswith(SYSTEM_HEADER_FOLDERS)
+
+
+def may_include_system_headers(parts):
+    return parts[0] == PLATFORM_FOLDER or pathlib.PurePath(parts[-1]).stem.endswith(SYSTEM_SUFFIXES)
 
 
 def table_errors():
@@ -56,7 +84,13 @@ def include_errors(root):
         if folder not in allowed:
             errors.append(f"{relative}: the folder runtime/{folder} is not in the layer table of {__file__}")
             continue
+        system_allowed = may_include_system_headers(parts)
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            system = SYSTEM_INCLUDE.match(line)
+            if system and not system_allowed and is_system_header(system.group(1)):
+                errors.append(f"{relative}:{number}: system header <{system.group(1)}> outside runtime/{PLATFORM_FOLDER}/ "
+                              f"(move the call into the platform layer, or into a file named *_posix, *_linux, *_win32 or *_emscripten)")
+                continue
             match = INCLUDE.match(line)
             if not match:
                 continue
@@ -85,7 +119,7 @@ def main():
     if errors:
         print(f"{len(errors)} include(s) against the layer order")
         return 1
-    print("runtime layers: every include looks down")
+    print("runtime layers: every include looks down, and only the platform layer includes system headers")
     return 0
 
 
