@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (and so what the Debian package holds):
-#   include/quenbit/runtime/...      every runtime header, folders kept, so a program writes
-#                                    #include "runtime/quenbit.h" as it does inside this tree
+#   include/quenbit/quenbit.h        the public header: #include <quenbit/quenbit.h>
+#   include/quenbit/runtime/...      every runtime header, folders kept, so a program may also
+#                                    write #include "runtime/quenbit.h" as inside this tree
 #   lib/libquenbit.a                 the runtime (libquenbit.so too with QNB_BUILD_SHARED=ON)
 #   bin/packtool                     the pack file tool
 #   lib/cmake/Quenbit/               find_package(Quenbit) -> Quenbit::quenbit
@@ -22,6 +23,7 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/runtime/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quenbit/runtime
         FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/include/quenbit/quenbit.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quenbit)
 install(TARGETS ${QNB_LIBRARY_TARGETS} EXPORT QuenbitTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

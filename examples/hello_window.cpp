@@ -9,8 +9,9 @@
 // to run_program, which starts the engine, runs the main routine and ends the process.
 #include <cmath>
 
+#include <quenbit/quenbit.h>
+
 #include "example_frames.h"
-#include "runtime/quenbit.h"
 
 namespace {
 

@@ -20,13 +20,14 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 echo "== installing into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
-for f in include/quenbit/runtime/quenbit.h include/quenbit/runtime/gfx2d/gfx2d.h lib/libquenbit.a bin/packtool \
+for f in include/quenbit/quenbit.h include/quenbit/runtime/quenbit.h include/quenbit/runtime/gfx2d/gfx2d.h lib/libquenbit.a bin/packtool \
          lib/cmake/Quenbit/QuenbitConfig.cmake lib/pkgconfig/quenbit.pc share/doc/quenbit/commands.md; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 "$prefix/bin/packtool" --help | grep -q "usage: packtool create" || fail "installed packtool --help"
 
-# Every header the umbrella header reaches is installed: compile it alone against the prefix.
+# Every header the umbrella header reaches is installed: compile it alone against the prefix,
+# in the tree's form (the consumers below use the public form, <quenbit/quenbit.h>).
 echo '#include "runtime/quenbit.h"' >"$work/umbrella.cpp"
 "$cxx" -std=c++20 -fsyntax-only -I"$prefix/include/quenbit" "$work/umbrella.cpp" || fail "umbrella header from the prefix"
 

@@ -2,7 +2,7 @@
 // reads a drawn pixel back and finds a path, then prints what it saw for the install test.
 #include <cstdio>
 
-#include "runtime/quenbit.h"
+#include <quenbit/quenbit.h>
 
 namespace {
 
