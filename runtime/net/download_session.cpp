@@ -9,7 +9,6 @@
 #include "runtime/files/file_system.h"  // Required for: system_path
 #include "runtime/files/memory_file.h"  // Required for: is_memory_file_name
 #include "runtime/net/http_reply_scanner.h"
-#include "runtime/net/pending_file.h"
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
 #include "runtime/net/socket_io.h"
@@ -17,6 +16,7 @@
 #include "runtime/net/socket_table.h"
 #include "runtime/net/tcp_sockets.h"
 #include "runtime/os/native_paths.h"
+#include "runtime/os/replacing_file.h"
 
 namespace qnb {
 
@@ -38,7 +38,7 @@ struct TextSink {
 
 // Receives the reply into the file and/or text. Returns false on any failure with the last
 // socket error set.
-bool receive_reply(DownloadStream& stream, int32_t timeout_ms, PendingFile* file, TextSink* text) {
+bool receive_reply(DownloadStream& stream, int32_t timeout_ms, os::ReplacingFile* file, TextSink* text) {
     using Clock = std::chrono::steady_clock;
     const auto idle_limit = std::chrono::milliseconds(effective_connect_timeout(timeout_ms));
     HttpReplyScanner scanner;
@@ -93,7 +93,7 @@ bool receive_reply(DownloadStream& stream, int32_t timeout_ms, PendingFile* file
 // Connects, opens the stream, sends the request and receives the reply. Balances its own
 // net_startup in every case, keeping the error that decided the outcome.
 bool download(const DownloadTransport& transport, const RtString& host, const RtString& path,
-              int32_t port, int32_t timeout_ms, PendingFile* file, TextSink* text) {
+              int32_t port, int32_t timeout_ms, os::ReplacingFile* file, TextSink* text) {
     net_startup();
     bool ok = false;
     int32_t slot = tcp_connect_to(host, port == 0 ? transport.default_port : port, timeout_ms);
@@ -127,8 +127,10 @@ int32_t download_to_file(const DownloadTransport& transport, const RtString& hos
     os::PathStatus existing;
     if (os::path_status(name.c_str(), &existing) && existing.is_folder) return 0;
     if (name.empty() || name.find('\0') != std::string::npos) return 0;
-    PendingFile file;
-    if (!file.create(name)) return 0;
+    // The body goes to a temporary file beside the target, which replaces the target only when
+    // the download is complete: a failure never leaves half a file where an older one was.
+    os::ReplacingFile file;
+    if (!file.begin(name)) return 0;
     if (!download(transport, host, path, port, timeout_ms, &file, nullptr)) return 0;
     if (!file.commit()) {
         set_socket_error_from_system(errno);

@@ -8,6 +8,10 @@
 
 namespace qnb::os {
 
+namespace {
+constexpr size_t kBufferSize = 256 * 1024;
+}  // namespace
+
 bool ReplacingFile::begin(std::string target) {
     abandon();
     if (target.empty()) {
@@ -21,13 +25,27 @@ bool ReplacingFile::begin(std::string target) {
         temp_.clear();
         return false;
     }
+    buffer_.reserve(kBufferSize);
     return true;
 }
 
-bool ReplacingFile::write(const void* data, size_t size) { return file_.is_open() && file_.write_all(data, size); }
+bool ReplacingFile::write(const void* data, size_t size) {
+    if (!file_.is_open()) return false;
+    if (buffer_.size() + size > kBufferSize && !write_buffer()) return false;
+    if (size >= kBufferSize) return file_.write_all(data, size);
+    const auto* bytes = static_cast<const char*>(data);
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    return true;
+}
+
+bool ReplacingFile::write_buffer() {
+    bool ok = file_.write_all(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return ok;
+}
 
 bool ReplacingFile::commit() {
-    if (!file_.is_open()) return false;
+    if (!file_.is_open() || !write_buffer()) return false;
     bool ok = file_.flush_to_disk();
     ok = file_.close() && ok;
     if (ok && rename_file(temp_.c_str(), target_.c_str())) {
@@ -41,6 +59,7 @@ bool ReplacingFile::commit() {
 }
 
 void ReplacingFile::abandon() {
+    buffer_.clear();
     file_.close();
     if (!temp_.empty()) remove_file(temp_.c_str());
     temp_.clear();
