@@ -108,7 +108,7 @@ void ini_write_back() {
         for (const Entry& entry : section.entries) text += entry.key + "=" + entry.value + "\r\n";
     }
     // Failure is silent and keeps the data in memory.
-    if (os::replace_file(system_path(ini.file_name).str(), text.data(), text.size())) ini.dirty = false;
+    if (os::replace_file(system_path(ini.file_name).str(), text.data(), text.size(), os::Durability::kFlushedToDisk)) ini.dirty = false;
 }
 
 void ini_open(const RtString& file_name) {

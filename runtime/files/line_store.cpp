@@ -76,7 +76,7 @@ void line_write_back() {
     std::string text;
     for (int32_t i = 0; i <= ls.last_line; ++i) text += ls.lines[size_t(i)] + "\r\n";
     // Failure is silent and keeps the lines in memory.
-    if (os::replace_file(system_path(ls.file_name).str(), text.data(), text.size())) ls.dirty = false;
+    if (os::replace_file(system_path(ls.file_name).str(), text.data(), text.size(), os::Durability::kFlushedToDisk)) ls.dirty = false;
 }
 
 RtString line_read(const RtString& file_name, double number) {

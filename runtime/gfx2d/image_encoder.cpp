@@ -46,7 +46,7 @@ bool encode_image_bytes(ImageFormat format, const PixelImage& image, std::vector
 }
 
 bool write_file_replacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return os::replace_file(path, bytes.data(), bytes.size());
+    return os::replace_file(path, bytes.data(), bytes.size(), os::Durability::kLeftToTheSystem);
 }
 
 bool encode_image(const RtString& name, const PixelImage& image) {

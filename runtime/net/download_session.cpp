@@ -130,7 +130,7 @@ int32_t download_to_file(const DownloadTransport& transport, const RtString& hos
     // The body goes to a temporary file beside the target, which replaces the target only when
     // the download is complete: a failure never leaves half a file where an older one was.
     os::ReplacingFile file;
-    if (!file.begin(name)) return 0;
+    if (!file.begin(name, os::Durability::kLeftToTheSystem)) return 0;
     if (!download(transport, host, path, port, timeout_ms, &file, nullptr)) return 0;
     if (!file.commit()) {
         set_socket_error_from_system(errno);

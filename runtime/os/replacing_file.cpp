@@ -12,13 +12,14 @@ namespace {
 constexpr size_t kBufferSize = 256 * 1024;
 }  // namespace
 
-bool ReplacingFile::begin(std::string target) {
+bool ReplacingFile::begin(std::string target, Durability durability) {
     abandon();
     if (target.empty()) {
         errno = ENOENT;
         return false;
     }
     target_ = std::move(target);
+    durability_ = durability;
     // One name per process: a replace interrupted by a crash leaves one stale file, not many.
     temp_ = target_ + ".tmp" + std::to_string(current_process_id());
     if (!file_.open(temp_.c_str(), FileAccess::kWriteNew)) {
@@ -46,7 +47,7 @@ bool ReplacingFile::write_buffer() {
 
 bool ReplacingFile::commit() {
     if (!file_.is_open() || !write_buffer()) return false;
-    bool ok = file_.flush_to_disk();
+    bool ok = durability_ != Durability::kFlushedToDisk || file_.flush_to_disk();
     ok = file_.close() && ok;
     if (ok && rename_file(temp_.c_str(), target_.c_str())) {
         temp_.clear();
@@ -65,9 +66,9 @@ void ReplacingFile::abandon() {
     temp_.clear();
 }
 
-bool replace_file(const std::string& target, const void* data, size_t size) {
+bool replace_file(const std::string& target, const void* data, size_t size, Durability durability) {
     ReplacingFile file;
-    return file.begin(target) && file.write(data, size) && file.commit();
+    return file.begin(target, durability) && file.write(data, size) && file.commit();
 }
 
 }  // namespace qnb::os

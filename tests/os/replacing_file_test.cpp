@@ -45,7 +45,7 @@ TEST_F(ReplacingFile, NewBytesArriveAsANewFileRenamedOverTheOld) {
     // Small pieces are gathered, a large one goes straight through: both arrive in order.
     const std::string fresh(300000, 'n');
     qnb::os::ReplacingFile file;
-    ASSERT_TRUE(file.begin(target));
+    ASSERT_TRUE(file.begin(target, qnb::os::Durability::kFlushedToDisk));
     ASSERT_TRUE(file.write(fresh.data(), 1000));
     ASSERT_TRUE(file.write(fresh.data() + 1000, fresh.size() - 1000));
     EXPECT_EQ(read_file(target), "old bytes");  // nothing shows before the commit
@@ -60,14 +60,14 @@ TEST_F(ReplacingFile, AFailedWriteKeepsTheOldFile) {
     const std::string big(64 * 1024, 'x');
     {
         qnb::test::FullDisk disk(16 * 1024);  // the disk fills up part-way through the write
-        EXPECT_FALSE(qnb::os::replace_file(target, big.data(), big.size()));
+        EXPECT_FALSE(qnb::os::replace_file(target, big.data(), big.size(), qnb::os::Durability::kFlushedToDisk));
     }
     expect_untouched();
 }
 
 TEST_F(ReplacingFile, AnAbandonedReplaceKeepsTheOldFile) {
     qnb::os::ReplacingFile file;
-    ASSERT_TRUE(file.begin(target));
+    ASSERT_TRUE(file.begin(target, qnb::os::Durability::kFlushedToDisk));
     ASSERT_TRUE(file.write("half", 4));
     file.abandon();  // as when a download fails half way
     EXPECT_FALSE(file.commit());
@@ -75,12 +75,12 @@ TEST_F(ReplacingFile, AnAbandonedReplaceKeepsTheOldFile) {
 }
 
 TEST_F(ReplacingFile, ReplacesThatCannotBeMadeLeaveNothingBehind) {
-    EXPECT_FALSE(qnb::os::replace_file(dir / "missing/target.dat", "x", 1));
-    EXPECT_FALSE(qnb::os::replace_file("", "x", 1));
+    EXPECT_FALSE(qnb::os::replace_file(dir / "missing/target.dat", "x", 1, qnb::os::Durability::kLeftToTheSystem));
+    EXPECT_FALSE(qnb::os::replace_file("", "x", 1, qnb::os::Durability::kLeftToTheSystem));
     expect_untouched();
     // A folder in the target's place: the rename fails and the temporary file goes.
     std::filesystem::create_directories(dir / "folder/inside");
-    EXPECT_FALSE(qnb::os::replace_file(dir / "folder", "x", 1));
+    EXPECT_FALSE(qnb::os::replace_file(dir / "folder", "x", 1, qnb::os::Durability::kLeftToTheSystem));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder/inside"));
     EXPECT_EQ(entries(), 2u);
 }
