@@ -157,7 +157,7 @@ deps_finish() {
 # toolchain) before calling it.
 deps_cmake_install() {
   "${deps_cmake[@]}" -S . -B qnb-build -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_INSTALL_PREFIX="$deps_prefix" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@"
   cmake --build qnb-build -j"$deps_jobs"
   cmake --install qnb-build
