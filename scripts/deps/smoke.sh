@@ -12,7 +12,9 @@ windows) toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
          prefix_option=-DQNB_WINDOWS_PREFIX=$prefix ;;
 web)     toolchain=$root/cmake/toolchains/emscripten-web.cmake
          prefix=${QNB_WEB_PREFIX:-$cache/web}
-         prefix_option=-DQNB_WEB_PREFIX=$prefix ;;
+         # The prefix is searched before Emscripten's own tree, whose SDL2 package is a stub
+         # that asks for the SDL port, which the frozen cache cannot build.
+         prefix_option="-DQNB_WEB_PREFIX=$prefix -DCMAKE_FIND_ROOT_PATH=$prefix" ;;
 *) echo "usage: $0 windows|web" >&2; exit 2 ;;
 esac
 [ -f "$prefix/share/quenbit-deps/complete" ] ||
@@ -37,7 +39,7 @@ else
 fi
 
 cmake -S "$root/scripts/deps/smoke" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$prefix_option" >"$work/configure.log" 2>&1 ||
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" $prefix_option >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; exit 1; }
 nice cmake --build "$work/build" -j2 >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 ctest --test-dir "$work/build" --verbose --no-tests=error

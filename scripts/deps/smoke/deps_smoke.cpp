@@ -55,13 +55,16 @@ TEST_F(DummyDrivers, SdlOpensAWindow) {
 
 TEST_F(DummyDrivers, MixerOpensAudioAndDecodesMp3) {
     EXPECT_EQ(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, MIX_INIT_MP3) << Mix_GetError();
+    int opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
 #ifdef __EMSCRIPTEN__
     // The dummy driver mixes on a thread of its own, and SDL for the browser has none: only
     // the browser's audio driver, which the page drives, opens a device there.
-    Mix_Quit();
-    GTEST_SKIP() << "no audio device without threads outside the browser";
+    if (opened != 0) {
+        Mix_Quit();
+        GTEST_SKIP() << "no audio device outside the browser: " << Mix_GetError();
+    }
 #endif
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    ASSERT_EQ(opened, 0) << Mix_GetError();
     EXPECT_TRUE(Mix_GetMusicDecoder(0) != nullptr);
     Mix_CloseAudio();
     Mix_Quit();
