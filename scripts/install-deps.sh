@@ -2,9 +2,15 @@
 # Installs every Debian package the build, the tests, the benchmarks and the tools need.
 # This is the only place packages are named. Quiet and idempotent: it does nothing when
 # everything is already installed.
+# Usage: scripts/install-deps.sh [windows|web]
+#   no argument: the native Linux build and its tests
+#   windows:     the mingw-w64 cross tools and Wine, to build and run the Windows program
+#   web:         Emscripten and node, to build and run the browser program
 set -euo pipefail
 
-packages=(
+group=${1:-linux}
+case "$group" in
+linux) packages=(
   # toolchain and test frameworks
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -24,7 +30,28 @@ packages=(
   clang libclang-rt-14-dev
   # peers and reference programs for tests and benchmarks
   python3 curl lzop libjpeg-turbo-progs procps
-)
+) ;;
+windows) packages=(
+  # the -posix compilers: the -win32 ones lack std::mutex and std::thread
+  build-essential cmake pkg-config perl make
+  mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  # assembler for libjpeg-turbo's SIMD code and FFmpeg
+  nasm
+  # runs the Windows programs and their tests here
+  wine wine64
+  # source packages are fetched and unpacked with apt-get source and dpkg-source
+  dpkg-dev xz-utils
+) ;;
+web) packages=(
+  # Debian's Emscripten has no ports: every library is built from source with it
+  build-essential cmake pkg-config make
+  emscripten nodejs
+  # Emscripten's optimiser passes at -O1 and above load acorn from NODE_PATH
+  node-acorn
+  dpkg-dev xz-utils
+) ;;
+*) echo "usage: $0 [windows|web]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

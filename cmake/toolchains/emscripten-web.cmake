@@ -1,0 +1,47 @@
+# Build for the browser with Debian's Emscripten, against the libraries scripts/web/deps.sh
+# builds into the dependency cache (its cache is frozen: there are no ports).
+#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten-web.cmake
+# QNB_WEB_PREFIX (variable or environment) names another prefix than the cache's. Programs
+# link with QNB_WEB_LINK_OPTIONS (target_link_options escapes its "$" for the build tool).
+# Emscripten's optimiser at -O1 and above needs NODE_PATH=/usr/share/nodejs in the environment
+# of the build (set here for the configure step only).
+if(NOT QNB_EMSCRIPTEN_ROOT)
+  if(DEFINED ENV{EMSCRIPTEN_ROOT})
+    set(QNB_EMSCRIPTEN_ROOT "$ENV{EMSCRIPTEN_ROOT}")
+  else()
+    set(QNB_EMSCRIPTEN_ROOT /usr/share/emscripten)
+  endif()
+endif()
+# Test programs run under node; node 20's own fetch would shadow the one Emscripten brings.
+find_program(QNB_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${QNB_NODE};--no-experimental-fetch")
+include("${QNB_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
+
+if(NOT QNB_WEB_PREFIX)
+  if(DEFINED ENV{QNB_WEB_PREFIX})
+    set(QNB_WEB_PREFIX "$ENV{QNB_WEB_PREFIX}")
+  elseif(DEFINED ENV{QNB_DEPS_CACHE})
+    set(QNB_WEB_PREFIX "$ENV{QNB_DEPS_CACHE}/web")
+  else()
+    set(QNB_WEB_PREFIX "$ENV{HOME}/.cache/quenbit-deps/web")
+  endif()
+endif()
+# Kept for the try_compile projects, which read the toolchain again.
+set(QNB_WEB_PREFIX "${QNB_WEB_PREFIX}" CACHE PATH "Prefix of the web libraries")
+set(QNB_EMSCRIPTEN_ROOT "${QNB_EMSCRIPTEN_ROOT}" CACHE PATH "Emscripten's installed folder")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QNB_WEB_PREFIX QNB_EMSCRIPTEN_ROOT)
+
+list(APPEND CMAKE_FIND_ROOT_PATH "${QNB_WEB_PREFIX}")
+set(CMAKE_PREFIX_PATH "${QNB_WEB_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${QNB_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(PKG_CONFIG_ARGN --static)
+set(ENV{NODE_PATH} /usr/share/nodejs)
+
+# C++ exceptions are off by default in Emscripten; the runtime and the tests use them.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# SDL built from source reaches these JavaScript helpers only through its own audio code,
+# which Emscripten does not see: without them its audio fails.
+set(QNB_WEB_LINK_OPTIONS
+    -fexceptions
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
