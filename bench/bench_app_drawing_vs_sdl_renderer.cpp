@@ -126,7 +126,8 @@ int run_drawing_loads() {
         return 1;
     }
     // This runtime: its own window and context, set up as the display does.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    const GlContextKind kind = context_kind_from_environment(GlContextKind::kCompatibility);
+    set_context_kind_attributes(kind);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* our_window = SDL_CreateWindow("runtime", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext context = our_window ? SDL_GL_CreateContext(our_window) : nullptr;
@@ -146,7 +147,7 @@ int run_drawing_loads() {
     SDL_GL_SetSwapInterval(0);
     std::printf("OpenGL renderer: %s; SDL renderer: %s (batching on)\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), info.name);
-    load_gl_entry_points(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    start_gl_context(kind);
     OpenGLVoredura display;
     display.window = our_window;
     display.width = kWidth;
