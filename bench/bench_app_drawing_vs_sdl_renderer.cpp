@@ -125,13 +125,6 @@ public:
         gl_.BindAttribLocation(program_, 0, "p");
         gl_.BindAttribLocation(program_, 1, "t");
         gl_.LinkProgram(program_);
-        GLint linked = GL_FALSE;
-        gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            char log[512] = {};
-            gl_.GetProgramInfoLog(program_, sizeof log - 1, nullptr, log);
-            std::printf("the minimal program does not link: %s\n", log);
-        }
         gl_.GenBuffers(1, &buffer_);
         if (core) gl_.GenVertexArrays(1, &array_);
         glGenTextures(1, &texture_);
