@@ -70,9 +70,12 @@ void draw_runs(const QueueVertex* vertices, int vertex_count, const uint16_t* in
         // Bound afresh at the first run: code outside the queue binds textures too.
         if (texture != bound || i == 0) glBindTexture(GL_TEXTURE_2D, texture);
         bound = texture;
-        if (s.texture != 0) apply_texture_parameters(s.texture, s.wrap, s.filter);
-        const GLuint wanted =
-            s.texture != 0 && s.texel_centres && s.filter == TextureFilter::kLinear ? o.nearest_sampler : 0;
+        const bool centres = s.texture != 0 && s.texel_centres && s.filter == TextureFilter::kLinear;
+        // Without sampler objects (ES 2) the texture itself samples nearest for such a run: the
+        // same texels, at a quarter of the reads.
+        const TextureFilter filter = centres && o.nearest_sampler == 0 ? TextureFilter::kNearest : s.filter;
+        if (s.texture != 0) apply_texture_parameters(s.texture, s.wrap, filter);
+        const GLuint wanted = centres ? o.nearest_sampler : 0;
         if (wanted != sampler) {
             gl.BindSampler(0, wanted);
             sampler = wanted;
