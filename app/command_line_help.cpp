@@ -30,6 +30,7 @@ const char* help_text() {
            "  QNB_SCREENSHOT_SECONDS   seconds between those screenshots (default 3)\n"
            "  QUENBIT_NO_MESSAGE_BOX   1: no message box about a software OpenGL driver\n"
            "                           (the log line is still written)\n"
+           "  QUENBIT_GL               OpenGL context: compat (default), core (3.3) or es2\n"
            "  SDL_AUDIODRIVER          SDL's audio driver, e.g. dummy for silence\n"
            "  TMPDIR                   folder of the log and of temporary files (default /tmp)\n"
            "\n"

@@ -1,15 +1,20 @@
 // 2D drawing of this runtime against SDL's own renderer (SDL_Renderer on its OpenGL backend,
 // batching on), in one run, on this machine's OpenGL, both at 800 x 600 with the same positions:
-//   - N = 1000, 3000 and 10000 alpha-blended 32 x 32 sprites: draw_sprite / SDL_RenderCopy
+//   - N = 1000, 3000 and 10000 alpha-blended 32 x 32 sprites: draw_sprite / SDL_RenderCopy, and a
+//     third column: the minimal program this driver allows for the work (one GLSL program that
+//     only looks the texture up, one vertex buffer, one glDrawArrays for all quads)
 //   - 3000 rotated and zoomed sprites: draw_sprite_rotozoom / SDL_RenderCopyEx
 //   - 40 lines of 60 characters: print_text / one SDL_RenderCopy per glyph rectangle
-// each in milliseconds per frame (clear, draw, present) with the ratio runtime / SDL; and the
+// each in milliseconds per frame (clear, draw, present) with the ratios runtime / SDL and runtime
+// / minimal; and the
 // music disk's CPU time per second while it plays track 1 at 60 frames per second, beside a
 // small SDL_Renderer program that shows the same picture, boxes and texts and plays the same
 // track. The two CPU figures come from child processes, one each, so neither counts the other.
 //
-//   scripts/with-display.sh build/bench/bench_app_drawing_vs_sdl_renderer
-#include <GL/gl.h>
+// The runtime draws on the OpenGL context kind QUENBIT_GL names (compat, core, es2), and so does
+// the minimal program beside it:
+//
+//   QUENBIT_GL=core scripts/with-display.sh build/bench/bench_app_drawing_vs_sdl_renderer
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -25,6 +30,7 @@
 #include "app/track_catalogue.h"
 #include "bench/process_figures.h"
 #include "runtime/gfx2d/builtin_font.h"  // draw_builtin_font: the same glyphs for SDL
+#include "runtime/gl/gl_api.h"
 #include "runtime/quenbit.h"
 
 namespace {
@@ -92,11 +98,95 @@ struct Renderer {
     std::function<void()> end;
 };
 
-// Best average of `frames` frames over `rounds` rounds, the two renderers taking turns, so
-// both see the same machine load.
-void time_both(const Renderer& ours, const std::function<void()>& our_load, const Renderer& sdl,
-               const std::function<void()>& sdl_load, int frames, double* our_ms, double* sdl_ms) {
-    *our_ms = *sdl_ms = 1e30;
+// The minimal program for the sprite loads: one shader pair that only looks the texture up, one
+// vertex buffer filled each frame with every quad's two triangles, one glDrawArrays. Blending
+// as the runtime's sprites (source alpha, one minus source alpha), on the runtime's context.
+class MinimalProgram {
+public:
+    MinimalProgram(GlContextKind kind, const PixelImage& picture) : gl_(gl_entry_points()) {
+        const bool core = kind == GlContextKind::kCore, es = kind == GlContextKind::kEs2;
+        const std::string version = core ? "#version 330 core\n" : es ? "#version 100\n" : "#version 110\n";
+        const std::string vertex = version + (core ? "in vec2 p; in vec2 t; out vec2 v;\n"
+                                                   : "attribute vec2 p; attribute vec2 t; varying vec2 v;\n") +
+                                   "void main() { v = t; gl_Position = vec4(p.x / 400.0 - 1.0, 1.0 - p.y / 300.0, 0.0, 1.0); }\n";
+        const std::string fragment =
+            version + (es ? "precision mediump float;\n" : "") +
+            (core ? "in vec2 v; out vec4 c; uniform sampler2D s; void main() { c = texture(s, v); }\n"
+                  : "varying vec2 v; uniform sampler2D s; void main() { gl_FragColor = texture2D(s, v); }\n");
+        program_ = gl_.CreateProgram();
+        for (const auto& [stage, text] : {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, {GL_FRAGMENT_SHADER, fragment}}) {
+            const GLuint shader = gl_.CreateShader(stage);
+            const char* source = text.c_str();
+            gl_.ShaderSource(shader, 1, &source, nullptr);
+            gl_.CompileShader(shader);
+            gl_.AttachShader(program_, shader);
+            gl_.DeleteShader(shader);
+        }
+        gl_.BindAttribLocation(program_, 0, "p");
+        gl_.BindAttribLocation(program_, 1, "t");
+        gl_.LinkProgram(program_);
+        gl_.GenBuffers(1, &buffer_);
+        if (core) gl_.GenVertexArrays(1, &array_);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture.pixels.data());
+        set_filter(true);
+    }
+
+    void set_filter(bool linear) {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    void draw_sprites(int n) {
+        vertices_.clear();
+        for (int i = 0; i < n; ++i) {
+            const float x0 = float(position_x(i)), y0 = float(position_y(i)), x1 = x0 + 32, y1 = y0 + 32;
+            const float quad[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x0, y1, 0, 1},
+                                      {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+            for (const auto& v : quad) vertices_.insert(vertices_.end(), v, v + 4);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl_.UseProgram(program_);
+        if (array_ != 0) gl_.BindVertexArray(array_);
+        gl_.ActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+        gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+        gl_.EnableVertexAttribArray(0);
+        gl_.EnableVertexAttribArray(1);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(n * 6));
+        // The runtime's flush finds OpenGL as it leaves it.
+        gl_.DisableVertexAttribArray(0);
+        gl_.DisableVertexAttribArray(1);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl_.UseProgram(0);
+        gl_forget_cached_switches();
+    }
+
+private:
+    const GlEntryPoints& gl_;
+    GLuint program_ = 0, buffer_ = 0, array_ = 0, texture_ = 0;
+    std::vector<float> vertices_;
+};
+
+// Best average of `frames` frames over 4 rounds, the renderers taking turns, so all see the same
+// machine load. A side without a load is skipped (its figure stays 0).
+struct Side {
+    const Renderer* renderer;
+    std::function<void()> load;
+};
+
+std::vector<double> time_sides(const std::vector<Side>& sides, int frames) {
+    std::vector<double> best(sides.size(), 1e30);
     auto run = [frames](const Renderer& r, const std::function<void()>& load) {
         r.begin();  // warm-up frame
         load();
@@ -109,14 +199,26 @@ void time_both(const Renderer& ours, const std::function<void()>& our_load, cons
         }
         return (now_ms() - t0) / frames;
     };
-    for (int round = 0; round < 4; ++round) {
-        *our_ms = std::min(*our_ms, run(ours, our_load));
-        *sdl_ms = std::min(*sdl_ms, run(sdl, sdl_load));
-    }
+    for (int round = 0; round < 4; ++round)
+        for (size_t i = 0; i < sides.size(); ++i)
+            if (sides[i].load) best[i] = std::min(best[i], run(*sides[i].renderer, sides[i].load));
+    for (double& b : best)
+        if (b == 1e30) b = 0;
+    return best;
 }
 
-void print_row(const char* what, double ours, double sdl) {
-    std::printf("  %-40s %9.3f %9.3f %7.2fx\n", what, ours, sdl, ours / sdl);
+void time_both(const Renderer& ours, const std::function<void()>& our_load, const Renderer& sdl,
+               const std::function<void()>& sdl_load, int frames, double* our_ms, double* sdl_ms) {
+    const std::vector<double> t = time_sides({{&ours, our_load}, {&sdl, sdl_load}}, frames);
+    *our_ms = t[0];
+    *sdl_ms = t[1];
+}
+
+// One row; `minimal` 0 when the minimal program has no column for the load.
+void print_row(const char* what, double ours, double sdl, double minimal = 0) {
+    std::printf("  %-40s %9.3f %9.3f %7.2fx", what, ours, sdl, ours / sdl);
+    if (minimal > 0) std::printf(" %9.3f %7.2fx", minimal, ours / minimal);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -126,7 +228,8 @@ int run_drawing_loads() {
         return 1;
     }
     // This runtime: its own window and context, set up as the display does.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    const GlContextKind kind = context_kind_from_environment(GlContextKind::kCompatibility);
+    set_context_kind_attributes(kind);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* our_window = SDL_CreateWindow("runtime", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     SDL_GLContext context = our_window ? SDL_GL_CreateContext(our_window) : nullptr;
@@ -146,7 +249,7 @@ int run_drawing_loads() {
     SDL_GL_SetSwapInterval(0);
     std::printf("OpenGL renderer: %s; SDL renderer: %s (batching on)\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), info.name);
-    load_gl_entry_points(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    start_gl_context(kind);
     OpenGLVoredura display;
     display.window = our_window;
     display.width = kWidth;
@@ -180,7 +283,23 @@ int run_drawing_loads() {
                        },
                        [&] { SDL_RenderPresent(renderer); }};
 
-    std::printf("\nms per frame (clear, draw, present), best of 4 rounds   runtime       SDL   ratio\n");
+    // SDL's renderer makes its own context current as it works: the minimal program is made in
+    // the runtime's.
+    SDL_GL_MakeCurrent(our_window, context);
+    MinimalProgram minimal(kind, picture);
+    const Renderer minimal_side = ours;  // same window, same clear and swap
+    {
+        // A column that measured nothing would be worse than none: sprite 0's centre must show.
+        minimal_side.begin();
+        minimal.draw_sprites(1);
+        uint8_t centre[4] = {0, 0, 0, 0};
+        glReadPixels(position_x(0) + 16, kHeight - 1 - (position_y(0) + 16), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        minimal_side.end();
+        if (centre[0] == 0 && centre[1] == 0 && centre[2] == 0)
+            std::printf("the minimal program draws nothing here: its column is not a figure\n");
+    }
+    std::printf("\nOpenGL context: %s\n", context_kind_name(kind));
+    std::printf("ms per frame (clear, draw, present), best of 4 rounds   runtime       SDL   ratio   minimal   ratio\n");
     std::printf("  (sprites filtered linearly on both sides, as the runtime's smoothing is by default)\n");
     double empty_ours = 0, empty_sdl = 0, a = 0, b = 0;
     time_both(ours, [] {}, sdl, [] {}, 30, &empty_ours, &empty_sdl);
@@ -197,17 +316,21 @@ int run_drawing_loads() {
                 SDL_RenderCopy(renderer, sdl_sprite, nullptr, &to);
             }
         };
-        time_both(ours, our_load, sdl, sdl_load, n >= 10000 ? 6 : 15, &a, &b);
+        auto minimal_load = [n, &minimal] { minimal.draw_sprites(n); };
+        std::vector<double> t = time_sides({{&ours, our_load}, {&sdl, sdl_load}, {&minimal_side, minimal_load}},
+                                           n >= 10000 ? 6 : 15);
         const std::string what = std::to_string(n) + " sprites 32x32, blended";
-        print_row(what.c_str(), a, b);
+        print_row(what.c_str(), t[0], t[1], t[2]);
         if (n != 3000) continue;
-        // The same with nearest filtering on both sides (smoothing off; SDL's own default).
+        // The same with nearest filtering on every side (smoothing off; SDL's own default).
         set_smoothing(false);
         SDL_SetTextureScaleMode(sdl_sprite, SDL_ScaleModeNearest);
-        time_both(ours, our_load, sdl, sdl_load, 15, &a, &b);
-        print_row("  the same, nearest filtering", a, b);
+        minimal.set_filter(false);
+        t = time_sides({{&ours, our_load}, {&sdl, sdl_load}, {&minimal_side, minimal_load}}, 15);
+        print_row("  the same, nearest filtering", t[0], t[1], t[2]);
         set_smoothing(true);
         SDL_SetTextureScaleMode(sdl_sprite, SDL_ScaleModeLinear);
+        minimal.set_filter(true);
     }
 
     constexpr int kTurned = 3000;

@@ -61,7 +61,8 @@ int main() {
         std::fprintf(stderr, "no display: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    const GlContextKind kind = context_kind_from_environment(GlContextKind::kCompatibility);
+    set_context_kind_attributes(kind);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -71,7 +72,7 @@ int main() {
     }
     SDL_GL_SetSwapInterval(0);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    load_gl_entry_points(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+    start_gl_context(kind);
     render_state().window_width = kWidth;
     render_state().window_height = kHeight;
     gl_forget_cached_switches();

@@ -5,7 +5,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <GL/gl.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,11 +27,16 @@ extern "C" {
 #include "runtime/files/memory_file.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/gfx2d/default_state.h"
+#include "runtime/gfx2d/queued_draws.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/viewport.h"
+#include "runtime/gfx2d/viewport_math.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/gl_state.h"
+#include "runtime/gl/texture_parameters.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -332,36 +336,36 @@ private:
     VideoFrame shown_;
 };
 
-// Draws the picture into the window at `r`, the rest black, and shows it.
+// Draws the picture into the window at `r`, the rest black, and shows it: one quad through the
+// draw queue, in window pixels.
 void show_picture(SDL_Window* window, GLuint texture, const VideoFrame* picture, int width, int height,
                   const MovieRect& r, int client_width, int client_height) {
-    glBindTexture(GL_TEXTURE_2D, texture);
     if (picture != nullptr) {
+        // Rows go up whole (not every context kind can skip a row's padding).
+        const size_t row = size_t(width) * 4;
+        static std::vector<uint8_t> packed;
+        const uint8_t* texels = picture->rgba.data();
+        if (size_t(picture->stride) != row) {
+            packed.resize(row * size_t(height));
+            for (int y = 0; y < height; ++y)
+                std::copy_n(&picture->rgba[size_t(y) * size_t(picture->stride)], row, &packed[size_t(y) * row]);
+            texels = packed.data();
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, picture->stride / 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        picture->rgba.data());
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     }
     glViewport(0, 0, client_width, client_height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, client_width, client_height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    float projection[16];
+    projection_matrix(0, client_width, client_height, projection);
+    set_draw_projection(projection);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2i(r.x, r.y);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(r.x + r.width, r.y);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(r.x + r.width, r.y + r.height);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(r.x, r.y + r.height);
-    glEnd();
+    const float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.width), y1 = float(r.y + r.height);
+    const Quad quad{{{x0, y0, 0.0f, 0.0f}, {x1, y0, 1.0f, 0.0f}, {x1, y1, 1.0f, 1.0f}, {x0, y1, 0.0f, 1.0f}}};
+    queue_quad(textured_run(texture, TextureWrap::kClampToEdge, TextureFilter::kLinear), quad, QuadSplit::kQuad,
+               DrawColour{1.0f, 1.0f, 1.0f, 1.0f});
+    flush();
     SDL_GL_SwapWindow(window);
 }
 
@@ -397,19 +401,12 @@ int play_movie(const RtString& name, int repeat) {
     flush();
     GLfloat clear_colour[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_colour);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    uint32_t texture = new_texture(TextureWrap::kClampToEdge, TextureFilter::kLinear);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, std::max(movie.width(), 1), std::max(movie.height(), 1), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_enable_cached(GL_BLEND, false);
-    gl_enable_cached(GL_ALPHA_TEST, false);
     gl_enable_cached(GL_DEPTH_TEST, false);
-    gl_enable_cached(GL_TEXTURE_2D, movie.width() > 0);
+    set_draw_alpha_level(kNoAlphaTest);
 
     // 4. Typed characters and held buttons from before the movie do not end it.
     while (pop_typed() != 0) {

@@ -2,7 +2,6 @@
 #include "runtime/frame/display.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
 
 #include <cstring>
 
@@ -20,7 +19,8 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
-#include "runtime/gl/gl_entry_points.h"
+#include "runtime/gl/context_kind.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
 
@@ -42,7 +42,6 @@ void publish_window_size(const OpenGLVoredura& d) {
 
 void set_context_attributes(int colour_bits, int samples) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -54,11 +53,44 @@ void set_context_attributes(int colour_bits, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// The context kind the program asks for: the environment's, else the project settings'.
+GlContextKind wanted_context_kind() {
+    const int32_t setting = project_settings().gl_context;
+    const GlContextKind from_settings = setting == 1 ? GlContextKind::kCore
+                                        : setting == 2 ? GlContextKind::kEs2
+                                                       : GlContextKind::kCompatibility;
+    return context_kind_from_environment(from_settings);
+}
+
+// A new context for the window: the kind asked for, else the next kind that the driver gives
+// (one log line says so). True with it current and started.
+bool create_context(OpenGLVoredura& d) {
+    const GlContextKind wanted = wanted_context_kind();
+    GlContextKind kind = wanted;
+    for (int tries = 0; tries < 3; ++tries, kind = next_context_kind(kind)) {
+        set_context_kind_attributes(kind);
+        d.gl_context = SDL_GL_CreateContext(d.window);
+        if (d.gl_context != nullptr && SDL_GL_MakeCurrent(d.window, d.gl_context) == 0) {
+            if (kind != wanted)
+                write_log_format("no OpenGL context of kind %s: drawing on %s\n", context_kind_name(wanted),
+                                 context_kind_name(kind));
+            start_gl_context(kind);
+            return true;
+        }
+        if (d.gl_context != nullptr) SDL_GL_DeleteContext(d.gl_context);
+        d.gl_context = nullptr;
+    }
+    return false;
+}
+
 // One window with a current context (the existing context is reused when there is one);
 // false with both released on failure.
 bool create_window_and_context(OpenGLVoredura& d, int width, int height, int colour_bits,
                                int samples) {
     set_context_attributes(colour_bits, samples);
+    // The window's pixel format may depend on the kind (an ES context on EGL): asked as for the
+    // kind wanted, which is also the kind a kept context is.
+    set_context_kind_attributes(d.gl_context != nullptr ? current_context_kind() : wanted_context_kind());
     d.window = SDL_CreateWindow("Quenbit", 0, 0, width > 0 ? width : 640,
                                 height > 0 ? height : 480,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -69,10 +101,7 @@ bool create_window_and_context(OpenGLVoredura& d, int width, int height, int col
         SDL_GL_DeleteContext(d.gl_context);
         d.gl_context = nullptr;
     }
-    d.gl_context = SDL_GL_CreateContext(d.window);
-    if (d.gl_context != nullptr && SDL_GL_MakeCurrent(d.window, d.gl_context) == 0) return true;
-    if (d.gl_context != nullptr) SDL_GL_DeleteContext(d.gl_context);
-    d.gl_context = nullptr;
+    if (create_context(d)) return true;
     SDL_DestroyWindow(d.window);
     d.window = nullptr;
     return false;
@@ -161,20 +190,15 @@ bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int he
     d.next_frame_due = read_timer_ms();
     write_log("flip - 1st call\n");
     swap_and_pace(d, nullptr);
-    // 12. Optional entry points by extension.
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions == nullptr) extensions = "";
-    load_gl_entry_points(extensions);
-    // 13. BGRA pixel data.
-    d.bgra_supported = (std::strstr(extensions, "_texture_format_BGRA8888") != nullptr ||
-                        std::strstr(extensions, "GL_EXT_bgra") != nullptr) ? 1 : 0;
+    // 12. The entry points were fetched as the context started (create_window_and_context).
+    write_log_format("OpenGL context: %s\n", context_kind_name(current_context_kind()));
+    // 13. BGRA pixel data (nothing is uploaded as BGRA without it).
+    d.bgra_supported = (gl_has_extension("GL_EXT_texture_format_BGRA8888") ||
+                        gl_has_extension("GL_EXT_bgra")) ? 1 : 0;
     if (d.bgra_supported) {
         write_log("BGRA ext supported\n");
     } else {
-        // The extension list can be long: it is written on its own, not through a buffer.
         write_log("BGRA ext NOT supported\n");
-        write_log(extensions);
-        write_log("\n");
     }
     // 14. Texture size limit.
     GLint max_texture = 0;
@@ -324,7 +348,7 @@ bool has_extension_word(const char* list, const char* name) {
 
 bool has_wgl_extension(const char* name) {
     if (SDL_GL_GetCurrentContext() == nullptr) return false;
-    return has_extension_word(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+    return gl_has_extension(name);
 }
 
 void get_desktop_size(double& width, double& height) {

@@ -17,6 +17,9 @@ struct ProjectSettings {
     int32_t exclusive_mouse = 0;   // nonzero: mouse taken exclusively, cursor hidden
     int32_t frame_rate = 60;       // frames per second; 0 or less: 2 ms frames
     int32_t multisample_count = 0; // samples of a multisample pixel format; 0: none
+    // OpenGL context kind: 0 compatibility, 1 3.3 core, 2 OpenGL ES 2.0 (GlContextKind); the
+    // environment variable QUENBIT_GL (compat, core, es2) overrides it.
+    int32_t gl_context = 0;
 };
 
 // The running program's settings (written by apply_project_settings).

@@ -95,7 +95,6 @@ void present_frame() {
     // 12. Leave the OpenGL state ready for 2D drawing.
     gl_enable_cached(GL_BLEND, false);
     d->current_alpha = 1.0f;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     reset_gl_state(*d);
     render_state_after_gl_reset();
     reset_polygon_parameter();

@@ -1,14 +1,12 @@
 // The background picture's tiles through the draw queue: opaque, with the alpha test off for
 // the tiles alone, so the queue is flushed around them.
-#include <GL/gl.h>
-
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/background_draw.h"
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/queued_draws.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
-#include "runtime/gl/gl_state.h"
 
 namespace qnb {
 
@@ -17,7 +15,7 @@ void draw_background(int32_t n) {
     if (!picture.has_tiles()) return;
     set_alpha_mode(0);  // blending off, alpha level 1, colour (1, 1, 1, 1)
     flush();
-    gl_enable_cached(GL_ALPHA_TEST, false);
+    set_draw_alpha_level(kNoAlphaTest);
     const int32_t columns = picture.columns < kBackgroundTilesPerSide ? picture.columns : kBackgroundTilesPerSide;
     const int32_t rows = picture.rows < kBackgroundTilesPerSide ? picture.rows : kBackgroundTilesPerSide;
     const DrawColour white = level_colour();

@@ -1,6 +1,4 @@
 // Loading the background picture into tiles, the clear colour, and the per-frame step.
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 
 namespace qnb {
 

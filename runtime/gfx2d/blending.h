@@ -11,9 +11,7 @@ void set_alpha_test(double threshold);
 // Linear (on) or nearest (off) texture filtering for every later draw.
 void set_smoothing(bool on);
 
-// For the draws (after a flush): OpenGL's alpha test set back from the stored threshold.
+// For the draws (after a flush): the 2D program's alpha test set back from the stored threshold.
 void restore_alpha_test();
-// The current colour back to (1, 1, 1, alpha level), also as the colour a flush leaves.
-void restore_draw_colour();
 
 }  // namespace qnb

@@ -1,12 +1,12 @@
-// Alpha mode, alpha test and smoothing on OpenGL. Blending and the alpha test belong to no
-// queued draw, so a change of either flushes the draws made under the old setting first; the
+// Alpha mode, alpha test and smoothing on OpenGL; the alpha test is the 2D program's reference.
+// Blending and the alpha test belong to no queued draw, so a change of either flushes the draws made under the old setting first; the
 // alpha level and smoothing travel with each draw (its colour, its run's filter) and flush
 // nothing. Enable switches go through the cache so that OpenGL sees only changes.
-#include <GL/gl.h>
-
 #include "runtime/gfx2d/blending.h"
 #include "runtime/gfx2d/render_state.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/gl_state.h"
 
 namespace qnb {
@@ -22,34 +22,22 @@ void set_alpha_mode(double level) {
     rs.alpha_level = mode.level;
     gl_enable_cached(GL_BLEND, mode.blending);
     if (mode.blending) glBlendFunc(GL_SRC_ALPHA, mode.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    restore_draw_colour();
 }
 
 void restore_alpha_test() {
     const float t = render_state().alpha_test_threshold;
-    const bool on = alpha_test_enabled(t);
-    gl_enable_cached(GL_ALPHA_TEST, on);
-    if (on) glAlphaFunc(GL_GREATER, t);
+    set_draw_alpha_level(alpha_test_level(alpha_test_enabled(t), t));
 }
 
 void set_alpha_test(double threshold) {
     // NaN would compare as "on" with an undefined reference; read it as off.
     const float t = threshold == threshold ? float(threshold) : 1.0f;
     RenderState& rs = render_state();
-    const bool on = alpha_test_enabled(t);
-    const bool test_changes = gl_cached_state(GL_ALPHA_TEST) != (on ? 1 : 0) ||
-                              (on && t != rs.alpha_test_threshold);
-    if (test_changes) flush();
+    if (alpha_test_level(alpha_test_enabled(t), t) != draw_alpha_level()) flush();
     rs.alpha_test_threshold = t;
     restore_alpha_test();
 }
 
 void set_smoothing(bool on) { render_state().smoothing = on; }
-
-void restore_draw_colour() {
-    const float level = render_state().alpha_level;
-    set_resting_colour(1.0f, 1.0f, 1.0f, level);
-    glColor4f(1.0f, 1.0f, 1.0f, level);
-}
 
 }  // namespace qnb

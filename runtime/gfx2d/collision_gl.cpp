@@ -1,11 +1,9 @@
-// sprite_collision and frame_collision: masks fetched from the textures once per sprite and
-// kept in the sprite store until the slot changes. The queue binds its own textures at every
-// flush, so the binding is not put back.
-#include <GL/gl.h>
-
+// sprite_collision and frame_collision: masks read from the textures (through a framebuffer)
+// once per sprite and kept in the sprite store until the slot changes.
 #include <algorithm>
 
 #include "runtime/gfx2d/collision.h"
+#include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gl/draw_queue.h"
 
 namespace qnb {
@@ -19,17 +17,12 @@ const std::vector<uint8_t>* mask_of(int32_t id) {
     if (!SpriteStore::valid_id(id) || slot.texture == 0) return nullptr;
     // A screen's sprite may still have queued draws to receive.
     flush();
-    glBindTexture(GL_TEXTURE_2D, slot.texture);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    std::vector<uint8_t> mask(std::max<size_t>(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), 64), 0);
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    // One byte per texel with no row padding, whatever the width.
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (w > 0 && h > 0) glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    const int32_t w = std::max<int32_t>(slot.tex_width, 0), h = std::max<int32_t>(slot.tex_height, 0);
+    // One byte per texel, the texel's alpha; a texture that cannot be read leaves the mask clear.
+    std::vector<uint8_t> mask(std::max<size_t>(size_t(w) * size_t(h), 64), 0);
+    std::vector<uint8_t> texels;
+    if (read_texture_texels(slot.texture, w, h, texels))
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i) mask[i] = texels[i * 4 + 3];
     store.set_collision_mask(id, std::move(mask));
     return store.collision_mask(id);
 }

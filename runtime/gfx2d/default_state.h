@@ -5,8 +5,8 @@ namespace qnb {
 
 struct OpenGLVoredura;
 
-// The 2D defaults: whole-window viewport, every cached switch known and off except the
-// alpha test (greater than 0.05), white opaque colour, no texturing, no blending.
+// The 2D defaults: whole-window viewport, every cached switch the context has known and off, the
+// 2D program's alpha test at greater than 0.05, no blending.
 void reset_gl_state(OpenGLVoredura& display);
 
 }  // namespace qnb

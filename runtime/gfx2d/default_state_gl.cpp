@@ -3,8 +3,8 @@
 
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
-#include "runtime/gl/gl_entry_points.h"
 #include "runtime/gl/gl_state.h"
 
 namespace qnb {
@@ -14,25 +14,26 @@ void reset_gl_state(OpenGLVoredura& display) {
     flush();
     // 1. The viewport covers the whole screen.
     reset_window_viewport(display);
-    // 2. Whatever the switches were, OpenGL hears about each one below.
+    // 2. Whatever the switches were, OpenGL hears about each one below (those the context kind
+    //    has; the cache skips the rest).
     gl_forget_cached_switches();
-    // 3. No depth test or culling, counter-clockwise front faces, alpha test above 0.05.
+    // 3. No depth test or culling, counter-clockwise front faces, the 2D program's alpha test
+    //    above 0.05. The fixed-function alpha test would apply after the program on a
+    //    compatibility context: it stays off.
     gl_enable_cached(GL_DEPTH_TEST, false);
     gl_enable_cached(GL_CULL_FACE, false);
     glFrontFace(GL_CCW);
     display.alpha_reference = 0.05f;
-    gl_enable_cached(GL_ALPHA_TEST, true);
-    glAlphaFunc(GL_GREATER, display.alpha_reference);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    // 4. No fog, smoothing, stencil, normalising or lighting; flat shading; no colour
-    //    material, dithering, polygon smoothing, point offset or automatic normals.
+    gl_enable_cached(GL_ALPHA_TEST, false);
+    set_draw_alpha_level(alpha_test_level(true, display.alpha_reference));
+    // 4. No fog, smoothing, stencil, normalising or lighting; no colour material, dithering,
+    //    polygon smoothing, point offset or automatic normals.
     gl_enable_cached(GL_FOG, false);
     gl_enable_cached(GL_LINE_SMOOTH, false);
     gl_enable_cached(GL_POINT_SMOOTH, false);
     gl_enable_cached(GL_STENCIL_TEST, false);
     gl_enable_cached(GL_NORMALIZE, false);
     gl_enable_cached(GL_LIGHTING, false);
-    glShadeModel(GL_FLAT);
     gl_enable_cached(GL_COLOR_MATERIAL, false);
     gl_enable_cached(GL_DITHER, false);
     gl_enable_cached(GL_POLYGON_SMOOTH, false);
@@ -45,21 +46,10 @@ void reset_gl_state(OpenGLVoredura& display) {
     gl_enable_cached(GL_LINE_STIPPLE, false);
     gl_enable_cached(GL_POLYGON_STIPPLE, false);
     gl_enable_cached(GL_MULTISAMPLE, display.multisample_count > 0);
-    // 5. Fastest perspective correction and polygon smoothing.
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
-    // 6. No sprite texture bound: texturing off on both texture units.
-    if (GlEntryPoints& gl = gl_entry_points(); gl.ActiveTextureARB != nullptr) {
-        gl.ActiveTextureARB(GL_TEXTURE1_ARB);
-        glDisable(GL_TEXTURE_2D);
-        gl.ActiveTextureARB(GL_TEXTURE0_ARB);
-    }
     gl_enable_cached(GL_TEXTURE_2D, false);
-    // 7. No blending; full alpha, white opaque colour.
+    // 5. No blending; full alpha.
     gl_enable_cached(GL_BLEND, false);
     display.current_alpha = 1.0f;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    set_resting_colour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace qnb

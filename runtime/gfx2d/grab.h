@@ -25,6 +25,9 @@ bool sprite_to_pixels(int32_t id, RtArray<int32_t>& pixels);
 bool save_sprite(const RtString& name, int32_t id);
 bool save_screen(const RtString& name);
 
+// Internal: points OpenGL's reads at what is drawn into now, the screen in use or the window's
+// back buffer.
+void select_read_buffer();
 // Internal: whether the window keeps an alpha channel; asked of the window's framebuffer on
 // first need and kept until forgotten.
 bool window_has_alpha_bits();

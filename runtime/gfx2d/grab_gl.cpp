@@ -1,7 +1,4 @@
 // Grabbing window areas into sprites and the background, reading sprites back, saving them.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -18,8 +15,9 @@
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
-#include "runtime/gl/display_object.h"
+#include "runtime/gl/context_kind.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
@@ -28,13 +26,11 @@ namespace {
 
 int32_t g_alpha_bits = -1;  // -1: not asked yet
 
-GLenum pixel_format() {
-    const OpenGLVoredura* d = display();
-    return (d != nullptr && d->bgra_supported) ? GL_BGRA : GL_RGBA;
-}
-
+// Reads are RGBA bytes in rows of 4-byte pixels, which every context kind packs alike; the
+// desktop-only packing parameters are set back where a program of its own may have set them.
 void set_pack_state() {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (current_context_kind() == GlContextKind::kEs2) return;
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
@@ -49,41 +45,47 @@ int32_t target_height() {
     return h;
 }
 
-// Whether what is drawn into now keeps alpha: the screen in use (asked afresh, it is bound),
-// else the window.
+// Whether what is drawn into now keeps alpha: the screen in use (its texture is RGBA), else the
+// window.
 bool target_has_alpha_bits() {
-    if (render_state().screen_index < 0) return window_has_alpha_bits();
-    GLint bits = 0;
-    glGetIntegerv(GL_ALPHA_BITS, &bits);
-    return bits > 0;
-}
-
-// Reads come from the screen in use, else from the window's back buffer.
-void select_read_buffer() {
-    glReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
+    return render_state().screen_index >= 0 || window_has_alpha_bits();
 }
 
 // Writes one window pixel with a clear limited to it. A key-coloured draw_pixel would not do:
 // the key colour draws with alpha 0, so the alpha test or blending drops it and the probe would
 // read back the old pixel, marking every pixel of that colour transparent.
+// What the probe changes is saved and put back by hand (no context kind but compatibility keeps
+// an attribute stack).
 void write_probe_pixel(int32_t gl_x, int32_t gl_y, int32_t colour) {
-    glPushAttrib(GL_ENABLE_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+    const GLboolean scissor_on = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissor[4] = {0, 0, 0, 0};
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    GLfloat clear_colour[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_colour);
     glEnable(GL_SCISSOR_TEST);
     glScissor(gl_x, gl_y, 1, 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                  float((colour >> 16) & 0xFF) / 255.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glPopAttrib();
+    glClearColor(clear_colour[0], clear_colour[1], clear_colour[2], clear_colour[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissor_on) glDisable(GL_SCISSOR_TEST);
 }
 
-// R + G*256 + B*65536 of 4 bytes in the given format.
-int32_t colour_of(const uint8_t* p, GLenum format) {
-    if (format == GL_BGRA) return int32_t(p[2]) | int32_t(p[1]) << 8 | int32_t(p[0]) << 16;
-    return int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16;
-}
+// R + G*256 + B*65536 of 4 RGBA bytes.
+int32_t colour_of(const uint8_t* p) { return int32_t(p[0]) | int32_t(p[1]) << 8 | int32_t(p[2]) << 16; }
 
 }  // namespace
+
+void select_read_buffer() {
+    // ES 2 reads the framebuffer bound, from its only colour buffer.
+    if (current_context_kind() == GlContextKind::kEs2) return;
+    glReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+}
 
 bool window_has_alpha_bits() {
     // Asked of the window's own framebuffer: a screen bound at the first grab has alpha bits
@@ -108,7 +110,6 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     }
     const int32_t tw = texture_side_for(w);
     const int32_t th = texture_side_for(h);
-    const GLenum format = pixel_format();
     SpriteSlot& slot = store.slot(id);
     if (slot.texture != 0 && slot.tex_width == tw && slot.tex_height == th) {
         forget_text_pictures(slot.texture);  // new texels for a font's texture
@@ -118,7 +119,7 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
         set_unpack_state();
         const uint32_t name = new_texture(TextureWrap::kRepeat, TextureFilter::kLinear);
         if (name == 0) return;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         slot.texture = name;
     }
     slot.tex_width = int16_t(tw);
@@ -151,8 +152,8 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
                                              : map_viewport(orientation, x, y, w, h, ww, wh);
     std::vector<uint8_t> read(size_t(area.width) * size_t(area.height) * 4, 0);
     set_pack_state();
-    glReadPixels(area.x, wh - area.y - area.height, area.width, area.height, format,
-                 GL_UNSIGNED_BYTE, read.data());
+    glReadPixels(area.x, wh - area.y - area.height, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 read.data());
 
     // Without alpha bits the key must be recognised by how the framebuffer stores it.
     bool keyed = false;
@@ -162,11 +163,11 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
         uint8_t key_pixel[4] = {0, 0, 0, 0};
         int32_t px = 4, py = 4;
         if (orientation != 0) map_screen_point(orientation, 4, 4, ww, wh, &px, &py);
-        glReadPixels(px, wh - 1 - py, 1, 1, format, GL_UNSIGNED_BYTE, old_pixel);
+        glReadPixels(px, wh - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, old_pixel);
         write_probe_pixel(px, wh - 1 - py, rs.colour_key);
-        glReadPixels(px, wh - 1 - py, 1, 1, format, GL_UNSIGNED_BYTE, key_pixel);
-        write_probe_pixel(px, wh - 1 - py, colour_of(old_pixel, format));
-        stored_key = colour_of(key_pixel, format);
+        glReadPixels(px, wh - 1 - py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, key_pixel);
+        write_probe_pixel(px, wh - 1 - py, colour_of(old_pixel));
+        stored_key = colour_of(key_pixel);
         keyed = true;
     }
 
@@ -182,12 +183,12 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
             uint8_t* out = &texels[(size_t(h - 1 - j) * size_t(tw) + size_t(i)) * 4];
             std::copy(src, src + 4, out);
             if (!alpha_bits) out[3] = 255;
-            if (keyed && colour_of(src, format) == stored_key) out[3] = 0;
+            if (keyed && colour_of(src) == stored_key) out[3] = 0;
         }
     }
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     set_unpack_state();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, format, GL_UNSIGNED_BYTE, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
 }
 
 void background_from_screen() {
@@ -202,8 +203,9 @@ void background_from_screen() {
     const int32_t rows = std::min((wh + tile - 1) / tile, kBackgroundTilesPerSide);
     BackgroundPicture& picture = background_picture(0);
     std::vector<uint8_t> texels(size_t(tile) * size_t(tile) * 4);
+    std::vector<uint8_t> read_rows;
     set_pack_state();
-    glReadBuffer(GL_BACK);
+    select_read_buffer();
     for (int32_t c = 0; c < kBackgroundTilesPerSide; ++c) {
         for (int32_t r = 0; r < kBackgroundTilesPerSide; ++r) {
             BackgroundTile& t = picture.tile(c, r);
@@ -224,14 +226,17 @@ void background_from_screen() {
             const int32_t count = tile - first;
             const int32_t width = std::min(tile, ww - x0);
             if (count > 0 && width > 0) {
-                glPixelStorei(GL_PACK_ROW_LENGTH, tile);
-                glReadPixels(x0, bottom + first, width, count, GL_RGBA, GL_UNSIGNED_BYTE,
-                             &texels[size_t(first) * size_t(tile) * 4]);
-                glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+                // Read as rows of `width` pixels, then placed in rows of `tile`.
+                const size_t row_bytes = size_t(width) * 4;
+                read_rows.resize(row_bytes * size_t(count));
+                glReadPixels(x0, bottom + first, width, count, GL_RGBA, GL_UNSIGNED_BYTE, read_rows.data());
+                for (int32_t row = 0; row < count; ++row)
+                    std::copy_n(&read_rows[size_t(row) * row_bytes], row_bytes,
+                                &texels[(size_t(first + row) * size_t(tile)) * 4]);
             }
             glBindTexture(GL_TEXTURE_2D, t.texture);
             set_unpack_state();
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tile, tile, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tile, tile, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
             t.tex_width = t.tex_height = t.draw_width = t.draw_height = int16_t(tile);
         }
     }
@@ -245,26 +250,13 @@ bool read_sprite_pixels(int32_t id, PixelImage& image) {
     flush();
     const SpriteSlot& slot = sprite(id);
     if (!framebuffers_available() || slot.texture == 0 || slot.width <= 0 || slot.height <= 0) return false;
-    OffscreenScreen temporary;
-    if (!make_framebuffer(temporary, slot.tex_width, slot.tex_height, slot.texture, false)) return false;
-    if (!image.resize(slot.width, slot.height)) {
-        delete_framebuffer(temporary);
-        return false;
-    }
-    bind_screen(temporary);
-    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    set_pack_state();
-    glReadPixels(0, 0, slot.width, slot.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    unbind_screen(temporary);
-    delete_framebuffer(temporary);
-    // OpenGL gives the bottom row first.
+    std::vector<uint8_t> texels;
+    if (!read_texture_texels(slot.texture, slot.tex_width, slot.tex_height, texels)) return false;
+    if (!image.resize(slot.width, slot.height)) return false;
+    // OpenGL gives the bottom row first; the sprite is the texture's lower left corner.
     const size_t row = size_t(image.width) * 4;
-    std::vector<uint8_t> swap(row);
-    for (int32_t top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
-        std::copy(image.row(top), image.row(top) + row, swap.data());
-        std::copy(image.row(bottom), image.row(bottom) + row, image.row(top));
-        std::copy(swap.data(), swap.data() + row, image.row(bottom));
-    }
+    for (int32_t y = 0; y < image.height; ++y)
+        std::copy_n(&texels[size_t(y) * size_t(slot.tex_width) * 4], row, image.row(image.height - 1 - y));
     image.alpha_from_file = true;
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace qnb {
 
@@ -21,8 +22,8 @@ struct OffscreenScreen {
 // Screen record n (0..31; other indices give a detached empty record).
 OffscreenScreen& offscreen_screen(int32_t n);
 
-// Display start-up: fetches the framebuffer entry points; framebuffers are available only when
-// all are present (otherwise one log line).
+// Display start-up: one log line when the context lacks framebuffer objects (their entry points
+// are fetched as the context starts; framebuffers are available only when all are there).
 void load_framebuffer_entry_points();
 bool framebuffers_available();
 // Makes every screen draw through the back buffer even where framebuffers exist (drivers whose
@@ -42,6 +43,11 @@ void delete_framebuffer(OffscreenScreen& screen);
 // GL_ALPHA_BITS of the window's own framebuffer, asked with no framebuffer object bound (the
 // binding in place is put back).
 int32_t query_window_alpha_bits();
+
+// The texels of a width x height texture as RGBA bytes, bottom row first, read through a
+// temporary framebuffer (every context kind can read a framebuffer; not all can read a texture).
+// False, with `texels` empty, without framebuffer objects or when the framebuffer fails.
+bool read_texture_texels(uint32_t texture, int32_t width, int32_t height, std::vector<uint8_t>& texels);
 
 // Makes sprite id a w x h drawing target for screen n (0..31).
 void create_screen(int32_t n, int32_t id, int32_t width, int32_t height);

@@ -1,6 +1,4 @@
 // Switching drawing between the window and offscreen screens.
-#include <GL/gl.h>
-
 #include <cstring>
 
 #include "runtime/gfx2d/blending.h"
@@ -15,6 +13,7 @@
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 
 namespace qnb {
 

@@ -1,17 +1,16 @@
 // Pixels, lines, rectangles and pixel reads. The draws go into the queue nudged by 0.375 pixels,
 // so that points and line ends land on whole pixels on every rasteriser; a read flushes first.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include "runtime/gfx2d/blending.h"
+#include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/queued_draws.h"
 #include "runtime/gfx2d/rect_geometry.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
-#include "runtime/gl/gl_state.h"
+#include "runtime/gl/gl_api.h"
 
 namespace qnb {
 
@@ -43,7 +42,7 @@ void draw_rect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colo
     // one rectangle draws with the test off, apart from the draws around it.
     if (keyed) {
         flush();
-        gl_enable_cached(GL_ALPHA_TEST, false);
+        set_draw_alpha_level(kNoAlphaTest);
     }
     const float x0 = nudged(r.x0), x1 = nudged(r.x1), y0 = nudged(r.y0), y1 = nudged(r.y1);
     queue_quad(RunState{}, {{{x0, y1, 0, 0}, {x1, y1, 0, 0}, {x1, y0, 0, 0}, {x0, y0, 0, 0}}}, QuadSplit::kFan,
@@ -62,12 +61,11 @@ int32_t read_pixel(int32_t x, int32_t y) {
         // Screens are drawn unturned, so their points need no orientation.
         target_width = rs.screen_width;
         target_height = rs.screen_height;
-        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     } else {
         window_size(&target_width, &target_height);
         map_screen_point(rs.orientation, x, y, target_width, target_height, &px, &py);
-        glReadBuffer(GL_BACK);
     }
+    select_read_buffer();
     // glReadPixels outside the target gives undefined values; report black instead.
     if (px < 0 || py < 0 || px >= target_width || py >= target_height) return 0;
     GLubyte rgba[4] = {0, 0, 0, 0};

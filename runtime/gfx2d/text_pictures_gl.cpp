@@ -2,16 +2,17 @@
 // the font's texture once), and the quad a pictured text draws as.
 #include "runtime/gfx2d/text_pictures_gl.h"
 
-#include <GL/gl.h>
 #include <SDL.h>
 
 #include <cmath>
 #include <unordered_map>
 
+#include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/queued_draws.h"
 #include "runtime/gfx2d/text_pictures.h"
 #include "runtime/gfx2d/texture_gl.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
@@ -55,22 +56,17 @@ void follow_context() {
     p.context = context;
 }
 
-const FontTexels* font_texels(uint32_t texture) {
+const FontTexels* font_texels(const SpriteSlot& font_sprite) {
     TextPictures& p = pictures();
+    const uint32_t texture = font_sprite.texture;
     if (auto it = p.fonts.find(texture); it != p.fonts.end()) return &it->second;
     if (p.fonts.size() >= kFontsKept) p.fonts.clear();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    if (w <= 0 || h <= 0 || w > max_texture_size() || h > max_texture_size()) return nullptr;
     FontTexels font;
-    font.width = w;
-    font.height = h;
-    font.texels.resize(size_t(w) * size_t(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, font.texels.data());
+    font.width = font_sprite.tex_width;
+    font.height = font_sprite.tex_height;
+    if (font.width > max_texture_size() || font.height > max_texture_size() ||
+        !read_texture_texels(texture, font.width, font.height, font.texels))
+        return nullptr;
     return &(p.fonts[texture] = std::move(font));
 }
 
@@ -81,7 +77,7 @@ bool place_in_sheet(int32_t w, int32_t h, int32_t* x, int32_t* y) {
     if (p.sheet == 0) {
         p.sheet = new_texture(TextureWrap::kClampToEdge, TextureFilter::kNearest);
         if (p.sheet == 0) return false;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     if (p.packer.place(w, h, x, y)) return true;
     release_queued_texture(p.sheet);
@@ -95,7 +91,7 @@ TextPicture make_picture(std::string_view text, bool proportional, const SpriteS
     static std::vector<TextVertex> strip;
     double pen = 0.0;
     layout_text_piece(text, &pen, 0.0, proportional, font, metrics, strip);
-    const FontTexels* texels = font_texels(font.texture);
+    const FontTexels* texels = font_texels(font);
     LineLayout layout;
     TextureBuffer line;
     int32_t x = 0, y = 0;

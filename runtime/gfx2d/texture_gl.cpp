@@ -1,20 +1,22 @@
 // Texture creation and the sprite slots' OpenGL side.
 #include "runtime/gfx2d/texture_gl.h"
 
-#include <GL/gl.h>
-
 #include "runtime/gfx2d/background.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_build.h"
+#include "runtime/gl/context_kind.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/texture_parameters.h"
 
 namespace qnb {
 
 void set_unpack_state() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // ES 2 has no other unpacking parameters: its rows are always whole.
+    if (current_context_kind() == GlContextKind::kEs2) return;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
@@ -30,7 +32,7 @@ bool all_opaque(const PixelImage& image) {
 }
 
 void upload_level(GLint level, int32_t width, int32_t height, const uint8_t* texels) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 }  // namespace

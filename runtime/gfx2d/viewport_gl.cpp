@@ -1,13 +1,14 @@
-// Viewport and orientation on OpenGL: the projection carries the quarter turn, the viewport
-// the mapped rectangle. Both change how queued draws land, so they flush first.
-#include <GL/gl.h>
+// Viewport and orientation on OpenGL: the 2D program's projection carries the quarter turn, the
+// viewport the mapped rectangle. Both change how queued draws land, so they flush first.
 #include <SDL2/SDL.h>
 
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
 #include "runtime/gl/display_object.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
+#include "runtime/gl/gl_api.h"
 
 namespace qnb {
 
@@ -26,10 +27,10 @@ void window_size(int32_t* width, int32_t* height) {
 
 namespace {
 
-void load_ortho(int32_t w, int32_t h) {
-    glOrtho(0.0, double(w), double(h), 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+void set_projection(int32_t orientation, int32_t w, int32_t h) {
+    float m[16];
+    projection_matrix(orientation, w, h, m);
+    set_draw_projection(m);
 }
 
 }  // namespace
@@ -45,9 +46,7 @@ void set_viewport(int32_t x, int32_t y, int32_t w, int32_t h) {
             h = rs.screen_height;
         }
         glViewport(x, rs.screen_height - h - y, w, h);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        load_ortho(w, h);
+        set_projection(0, w, h);
     } else {
         int32_t ww = 0, wh = 0;
         window_size(&ww, &wh);
@@ -57,13 +56,9 @@ void set_viewport(int32_t x, int32_t y, int32_t w, int32_t h) {
             w = whole.width;
             h = whole.height;
         }
-        float turn[16];
-        orientation_matrix(rs.orientation, turn);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(turn);
         const WindowRect r = map_viewport(rs.orientation, x, y, w, h, ww, wh);
         glViewport(r.x, wh - r.height - r.y, r.width, r.height);
-        load_ortho(w, h);
+        set_projection(rs.orientation, w, h);
     }
     rs.viewport_x = x;
     rs.viewport_y = y;

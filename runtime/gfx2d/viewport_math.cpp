@@ -43,4 +43,26 @@ void orientation_matrix(int32_t orientation, float m[16]) {
     }
 }
 
+void projection_matrix(int32_t orientation, int32_t w, int32_t h, float m[16]) {
+    // glOrtho(0, w, h, 0, -1, 1) as single-precision terms.
+    // An empty target has no pixels to land on; 1 keeps the terms finite.
+    const float right = float(w > 0 ? w : 1), bottom = float(h > 0 ? h : 1);
+    float ortho[16] = {};
+    ortho[0] = 2.0f / right;
+    ortho[5] = 2.0f / (0.0f - bottom);
+    ortho[10] = -2.0f / 2.0f;
+    ortho[12] = -(right + 0.0f) / right;
+    ortho[13] = -(0.0f + bottom) / (0.0f - bottom);
+    ortho[14] = -(1.0f + -1.0f) / 2.0f;
+    ortho[15] = 1.0f;
+    float turn[16];
+    orientation_matrix(orientation, turn);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += turn[k * 4 + row] * ortho[column * 4 + k];
+            m[column * 4 + row] = sum;
+        }
+}
+
 }  // namespace qnb

@@ -28,6 +28,12 @@ void map_screen_point(int32_t orientation, int32_t x, int32_t y, int32_t window_
 // 1: x' = y, y' = -x; 2: x' = -x, y' = -y; 3: x' = -y, y' = x.
 void orientation_matrix(int32_t orientation, float m[16]);
 
+// The 2D projection for a target of w x h draw pixels: the quarter turn times an orthographic
+// projection with y downward (x in [0, w], y in [0, h] to clip space), column-major. Built and
+// multiplied in single precision, the way the fixed-function matrix stack did, so the corners
+// land on the same pixels.
+void projection_matrix(int32_t orientation, int32_t w, int32_t h, float m[16]);
+
 inline int32_t clamp_orientation(int32_t n) { return n < 0 ? 0 : (n > 3 ? 3 : n); }
 
 }  // namespace qnb

@@ -1,6 +1,6 @@
 // The draw queue between the 2D commands and OpenGL. Draws are appended as vertices and
 // indices; consecutive draws that share a run state (texture, its wrap and filter, primitive,
-// shading) form one run, and a flush sends all runs in order from one vertex array, one draw
+// shading) form one run, and a flush sends all runs in order from one vertex buffer, one draw
 // call per run. Blending, alpha test, viewport, projection and target are not part of a run:
 // whatever changes them flushes first, so every queued draw meets the state it was made under.
 //
@@ -106,7 +106,9 @@ DrawQueue& draw_queue();
 // Draws everything the 2D commands have queued. The commands and the runtime flush by
 // themselves wherever it matters (state changes, reading pixels, switching screens, presenting a
 // frame); a program that makes OpenGL calls of its own calls flush() before them, so that its
-// calls come after the 2D draws it made first.
+// calls come after the 2D draws it made first. On a compatibility context a flush leaves no
+// shader program in use, no vertex attribute array enabled and no buffer bound, so the
+// program's own fixed-function calls work as they would without the runtime.
 void flush();
 
 // Before a texture is deleted or given new pixels: flushes when a queued draw uses it, and
@@ -114,9 +116,5 @@ void flush();
 void release_queued_texture(uint32_t texture);
 // Deletes a texture once the queued draws that use it are out, and sets its name to 0.
 void delete_texture(uint32_t& texture);
-
-// The colour OpenGL keeps as current after a flush (during one the vertex colours replace it):
-// the 2D layer's (1, 1, 1, alpha level).
-void set_resting_colour(float r, float g, float b, float a);
 
 }  // namespace qnb

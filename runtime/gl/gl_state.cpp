@@ -1,6 +1,8 @@
 // The enable-switch cache.
 #include "runtime/gl/gl_state.h"
 
+#include "runtime/gl/context_kind.h"
+
 namespace qnb {
 
 namespace {
@@ -36,6 +38,22 @@ int32_t GlSwitchCache::state(int slot) const {
     return states_[slot];
 }
 
+bool gl_switch_exists(GLenum cap) {
+    switch (current_context_kind()) {
+        case GlContextKind::kCompatibility: return true;
+        case GlContextKind::kCore:
+            return cap == GL_DEPTH_TEST || cap == GL_CULL_FACE || cap == GL_LINE_SMOOTH || cap == GL_STENCIL_TEST ||
+                   cap == GL_DITHER || cap == GL_POLYGON_SMOOTH || cap == GL_POLYGON_OFFSET_POINT ||
+                   cap == GL_BLEND || cap == GL_SCISSOR_TEST || cap == GL_POLYGON_OFFSET_FILL ||
+                   cap == GL_MULTISAMPLE || gl_switch_slot(cap) < 0;
+        case GlContextKind::kEs2:
+            return cap == GL_DEPTH_TEST || cap == GL_CULL_FACE || cap == GL_STENCIL_TEST || cap == GL_DITHER ||
+                   cap == GL_BLEND || cap == GL_SCISSOR_TEST || cap == GL_POLYGON_OFFSET_FILL ||
+                   gl_switch_slot(cap) < 0;
+    }
+    return true;
+}
+
 int gl_switch_slot(GLenum cap) {
     for (int slot = 0; slot < kCachedGlSwitches; ++slot) {
         if (kCachedCaps[slot] == cap) return slot;
@@ -44,6 +62,7 @@ int gl_switch_slot(GLenum cap) {
 }
 
 void gl_enable_cached(GLenum cap, bool on) {
+    if (!gl_switch_exists(cap)) return;
     int slot = gl_switch_slot(cap);
     if (slot >= 0 && !g_cache.update(slot, on)) return;
     if (on) glEnable(cap);

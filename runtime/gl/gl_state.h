@@ -2,7 +2,7 @@
 // switch really changes.
 #pragma once
 
-#include <GL/gl.h>
+#include "runtime/gl/gl_api.h"
 
 #include <cstdint>
 
@@ -34,7 +34,12 @@ private:
 // GL_TEXTURE_2D is tracked for texture unit 0 only: switch unit 1 with plain glEnable.
 int gl_switch_slot(GLenum cap);
 
-// glEnable(cap) / glDisable(cap), skipped when the cache knows the switch is already so.
+// Whether the current context kind has this switch: core contexts dropped the fixed-function
+// ones (alpha test, fog, lighting, texture enables...), ES 2 has only the per-fragment few.
+bool gl_switch_exists(GLenum cap);
+
+// glEnable(cap) / glDisable(cap), skipped when the cache knows the switch is already so, and
+// for a switch the context does not have (the cache records nothing then).
 // Untracked capabilities go straight to OpenGL.
 void gl_enable_cached(GLenum cap, bool on);
 // The cached state of cap: 0, 1, or GlSwitchCache::kUnknown (also for untracked caps).

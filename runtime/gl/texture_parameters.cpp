@@ -1,8 +1,7 @@
 // The per-texture record of wrap and filter parameters.
 #include "runtime/gl/texture_parameters.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "runtime/gl/gl_api.h"
 
 #include <unordered_map>
 

@@ -42,7 +42,7 @@ TEST(DiskCommandLine, HelpListsKeysEnvironmentAndLogWithoutOpeningAWindow) {
         EXPECT_EQ(result.err, "");
         for (const char* expected : {"Left / Right", "Return", "Tab", "Space", "Escape", "q ", "w ",
                                      "QNB_SCREENSHOT_DIR", "QNB_SCREENSHOT_SECONDS", "QUENBIT_NO_MESSAGE_BOX",
-                                     "$TMPDIR/ErrorLog.txt"}) {
+                                     "QUENBIT_GL", "$TMPDIR/ErrorLog.txt"}) {
             EXPECT_NE(result.out.find(expected), std::string::npos) << expected << " missing from:\n" << result.out;
         }
         // The engine did not start: its orderly end would print "exit".

@@ -22,6 +22,7 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/viewport.h"
 #include "runtime/gfx2d/viewport_math.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/event_listeners.h"
@@ -160,7 +161,8 @@ TEST_F(DisplayWindow, ResetStateMatchesTheSwitchCache) {
     // Change switches behind the cache's back, then reset.
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_ALPHA_TEST);
+    set_draw_alpha_level(kNoAlphaTest);
     reset_gl_state(d());
     const GLenum caps[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_ALPHA_TEST, GL_FOG, GL_LINE_SMOOTH,
                            GL_STENCIL_TEST, GL_LIGHTING, GL_DITHER, GL_BLEND, GL_TEXTURE_2D};
@@ -169,10 +171,10 @@ TEST_F(DisplayWindow, ResetStateMatchesTheSwitchCache) {
         ASSERT_NE(cached, GlSwitchCache::kUnknown) << cap;
         EXPECT_EQ(glIsEnabled(cap) ? 1 : 0, cached) << cap;
     }
-    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
-    GLfloat reference = 0;
-    glGetFloatv(GL_ALPHA_TEST_REF, &reference);
-    EXPECT_FLOAT_EQ(reference, 0.05f);
+    // The alpha test is the 2D program's (0.05 is 13 in 8-bit steps); the fixed-function one,
+    // which would apply after the program, is off.
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(draw_alpha_level(), 13.0f);
     // The cache now spares OpenGL the calls that change nothing, and passes real changes.
     gl_enable_cached(GL_BLEND, true);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));

@@ -38,7 +38,7 @@ TEST_F(BackgroundDraw, TilesCoverTheirSquaresOpaqueAndResetTheAlphaMode) {
     EXPECT_EQ(pixel(40, 3), (Rgba{0, 0, 0, 255}));  // beyond the picture: untouched
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));  // restored from the stored threshold
+    EXPECT_EQ(draw_alpha_level(), alpha_test_level(true, 0.5f));  // restored from the stored threshold
     EXPECT_EQ(render_state().alpha_level, 1.0f);
     free_background(0);
 }

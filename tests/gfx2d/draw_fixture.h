@@ -1,9 +1,9 @@
 // A small hidden window with an OpenGL context for the render tests: draw, then read the back
 // buffer (after flushing the draw queue, as every reader must). Each test case runs in its own
-// process, so the window lives for one case.
+// process, so the window lives for one case. The context is of the kind QUENBIT_GL names
+// (compatibility when unset), so the same cases run on every kind.
 #pragma once
 
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "runtime/gfx2d/blending.h"
+#include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/viewport.h"
+#include "runtime/gl/context_kind.h"
+#include "runtime/gl/draw_program.h"
 #include "runtime/gl/draw_queue.h"
-#include "runtime/gl/gl_entry_points.h"
+#include "runtime/gl/gl_api.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/gl/texture_parameters.h"
 
@@ -40,15 +43,16 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "render tests need a display: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        const GlContextKind kind = context_kind_from_environment(GlContextKind::kCompatibility);
+        set_context_kind_attributes(kind);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, window_alpha_bits());
         window_ = SDL_CreateWindow("draw test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
         ASSERT_NE(context_, nullptr) << SDL_GetError();
-        // The entry points the display fetches (the draw queue streams through vertex buffers).
-        load_gl_entry_points(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
+        // As the display starts its context: the kind recorded, the entry points fetched.
+        start_gl_context(kind);
         reset_render_state();
         render_state().window_width = kWidth;
         render_state().window_height = kHeight;
@@ -57,7 +61,6 @@ protected:
         gl_enable_cached(GL_DEPTH_TEST, false);
         gl_enable_cached(GL_STENCIL_TEST, false);
         gl_enable_cached(GL_DITHER, false);
-        glShadeModel(GL_FLAT);
         set_alpha_mode(0);
         set_alpha_test(kDefaultAlphaTestThreshold);
         set_viewport(0, 0, 0, 0);
@@ -89,7 +92,7 @@ protected:
     Rgba pixel(int x, int y) {
         Rgba c{};
         flush();
-        glReadBuffer(GL_BACK);
+        select_read_buffer();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
         return c;
@@ -99,7 +102,7 @@ protected:
     std::vector<int32_t> snapshot() {
         std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
         flush();
-        glReadBuffer(GL_BACK);
+        select_read_buffer();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         std::vector<int32_t> out(size_t(kWidth) * kHeight);
@@ -124,7 +127,7 @@ protected:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
         forget_texture_parameters(name);  // made here, behind the record's back
         SpriteSlot& slot = sprite_store().slot(id);
         slot.texture = name;

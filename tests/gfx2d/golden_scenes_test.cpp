@@ -5,7 +5,7 @@
 //
 // The pictures hold the llvmpipe rasteriser's exact bytes (the driver of the test display);
 // other drivers differ in their last bits, so the cases skip there. To make the picture of a
-// new scene: QNB_WRITE_GOLDEN=1 test_gfx2d --gtest_filter='*GoldenScenes*new_scene_buffers'. Never
+// new scene: QNB_WRITE_GOLDEN=1 test_gfx2d --gtest_filter='*GoldenScenes*new_scene'. Never
 // rewrite a picture to make a failing case pass.
 #include <unistd.h>
 
@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <tuple>
 
 #include "draw_fixture.h"
 #include "runtime/gfx2d/background.h"
@@ -32,7 +31,6 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/sprite_commands.h"
 #include "runtime/gfx2d/texture_gl.h"
-#include "runtime/gl/gl_entry_points.h"
 
 namespace qnb {
 namespace {
@@ -54,20 +52,12 @@ struct Tolerance {
     int channel = 0;
 };
 
-// Each scene is drawn twice: through streamed vertex buffers, as on any driver that has them,
-// and through client arrays, the path for drivers without.
-enum class DrawPath { kVertexBuffers, kClientArrays };
-
-class GoldenScenes : public DrawTest, public ::testing::WithParamInterface<std::tuple<size_t, DrawPath>> {
+// The scenes draw on the context kind QUENBIT_GL names (the fixture's); the test suite runs them
+// on each kind against the same pictures.
+class GoldenScenes : public DrawTest, public ::testing::WithParamInterface<size_t> {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
-        if (std::get<1>(GetParam()) == DrawPath::kClientArrays) {
-            GlEntryPoints& gl = gl_entry_points();
-            gl.GenBuffersARB = nullptr;
-            gl.BindBufferARB = nullptr;
-            gl.BufferDataARB = nullptr;
-        }
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         if (renderer == nullptr || std::string(renderer).find("llvmpipe") == std::string::npos)
             GTEST_SKIP() << "the golden pictures hold llvmpipe's bytes; this driver is " << (renderer ? renderer : "?");
@@ -560,19 +550,13 @@ const GoldenScene kScenes[] = {
 };
 
 TEST_P(GoldenScenes, DrawTheKeptPicture) {
-    const GoldenScene& scene = kScenes[std::get<0>(GetParam())];
+    const GoldenScene& scene = kScenes[GetParam()];
     scene.draw();
     expect_matches_golden(scene.name, scene.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenes,
-                         ::testing::Combine(::testing::Range(size_t(0), std::size(kScenes)),
-                                            ::testing::Values(DrawPath::kVertexBuffers, DrawPath::kClientArrays)),
-                         [](const ::testing::TestParamInfo<std::tuple<size_t, DrawPath>>& info) {
-                             const std::string path =
-                                 std::get<1>(info.param) == DrawPath::kVertexBuffers ? "buffers" : "client_arrays";
-                             return std::string(kScenes[std::get<0>(info.param)].name) + "_" + path;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenes, ::testing::Range(size_t(0), std::size(kScenes)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(kScenes[info.param].name); });
 
 }  // namespace
 }  // namespace qnb

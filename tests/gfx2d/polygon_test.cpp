@@ -56,9 +56,6 @@ TEST_F(Polygon, VertexColoursAndTheKeyColour) {
     for (auto p : {std::array<double, 2>{0, 0}, {8, 0}, {8, 8}, {0, 8}}) polygon_vertex(p[0], p[1], 0, 0, 0x4080C0);
     end_polygon();
     EXPECT_EQ(pixel(3, 3), (Rgba{0xC0, 0x80, 0x40, 255}));
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(colour[0], 1.0f);  // the draw colour is back to white
     EXPECT_FALSE(glIsEnabled(GL_DITHER));
     // Key-coloured vertices are fully transparent: the alpha test drops them.
     begin_polygon(-1, 0);
@@ -74,9 +71,6 @@ TEST_F(Polygon, AlphaLevelReachesWhiteVertices) {
     for (auto p : {std::array<double, 2>{0, 0}, {8, 0}, {8, 8}, {0, 8}}) polygon_vertex(p[0], p[1], 0, 0, 0xFFFFFF);
     end_polygon();
     EXPECT_NEAR(pixel(3, 3).r, 127, 1);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(colour[3], 0.5f);
 }
 
 TEST_F(Polygon, TexturePositionsAreSpritePixels) {

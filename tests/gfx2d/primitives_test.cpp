@@ -117,23 +117,20 @@ TEST_F(Primitives, AlphaModes) {
         EXPECT_NEAR(got.r, c.want.r, 1) << c.mode;
         EXPECT_NEAR(got.g, c.want.g, 1) << c.mode;
         EXPECT_NEAR(got.b, c.want.b, 1) << c.mode;
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);  // back to (1, 1, 1, level)
-        EXPECT_FLOAT_EQ(colour[3], render_state().alpha_level) << c.mode;
     }
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
 TEST_F(Primitives, AlphaTestOffStaysOffThroughAKeyedRectangle) {
     set_alpha_test(0.5);
-    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(draw_alpha_level(), alpha_test_level(true, 0.5f));
     set_alpha_test(1.0);
-    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(draw_alpha_level(), kNoAlphaTest);
     draw_rect(0, 0, 4, 4, render_state().colour_key);
-    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(draw_alpha_level(), kNoAlphaTest);
     set_alpha_test(0.05);
     draw_rect(0, 0, 4, 4, render_state().colour_key);
-    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_EQ(draw_alpha_level(), alpha_test_level(true, 0.05f));
 }
 
 TEST_F(Primitives, KeyColouredRectangleWritesTransparentBlack) {

@@ -55,16 +55,17 @@ protected:
 };
 
 // A program that mixes its own OpenGL calls flushes first; its calls then land between the 2D
-// draws made before and after, and find OpenGL as the 2D layer keeps it.
+// draws made before and after. On a compatibility context the flush leaves no program in use,
+// no attribute array and no buffer bound, so fixed-function calls work; the matrices are the
+// program's own.
 TEST_F(QueuedDrawing, OwnOpenGLCallsAfterAFlushComeBetweenTheDraws) {
     draw_rect(0, 0, 8, 8, 0x0000FF);
     EXPECT_EQ(unflushed_pixel(6, 6), kBlack);  // still queued
     set_alpha_mode(-0.5);
     flush();
-    GLfloat colour[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(colour[0], 1.0f);
-    EXPECT_EQ(colour[3], 0.5f);
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
@@ -72,6 +73,9 @@ TEST_F(QueuedDrawing, OwnOpenGLCallsAfterAFlushComeBetweenTheDraws) {
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
     EXPECT_EQ(buffer, 0);
     set_alpha_mode(0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
     glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     glVertex2i(0, 0);

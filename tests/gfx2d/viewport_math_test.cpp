@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qnb {
 namespace {
 
-// Applies the projection's turn to a point in normalised coordinates.
-void turn(int orientation, float x, float y, float* ox, float* oy) {
+// A draw point through the 2D program's projection for a w x h target, to clip space.
+void project(int orientation, int w, int h, float x, float y, float* ox, float* oy) {
     float m[16];
-    orientation_matrix(orientation, m);
-    *ox = m[0] * x + m[4] * y;
-    *oy = m[1] * x + m[5] * y;
+    projection_matrix(orientation, w, h, m);
+    *ox = m[0] * x + m[4] * y + m[12];
+    *oy = m[1] * x + m[5] * y + m[13];
 }
 
 TEST(ViewportMath, WholeScreenExchangesSizesForQuarterTurns) {
@@ -39,17 +41,16 @@ TEST(ViewportMath, MappedRectanglesPerOrientation) {
 }
 
 // The corners of a mapped rectangle are where the turned projection puts the rectangle's
-// corners, and map_screen_point agrees: a point reads back where it was drawn.
+// corners, and map_screen_point agrees: a point reads back where it was drawn. The projection's
+// corners: (0, 0) is the turned display's top left, (w, h) its bottom right.
 TEST(ViewportMath, PointsProjectionAndViewportAgree) {
     const int ww = 64, wh = 48;
     for (int o = 0; o < 4; ++o) {
         const WindowRect whole = whole_screen(o, ww, wh);
         const int sx = 5, sy = 9;  // a screen point of the turned display
-        // Centre of pixel (sx, sy) through ortho(0, w, h, 0) and the turn.
-        const float nx = 2.0f * (sx + 0.5f) / whole.width - 1.0f;
-        const float ny = 1.0f - 2.0f * (sy + 0.5f) / whole.height;
+        // Centre of pixel (sx, sy) through the projection.
         float tx, ty;
-        turn(o, nx, ny, &tx, &ty);
+        project(o, whole.width, whole.height, sx + 0.5f, sy + 0.5f, &tx, &ty);
         const int wx = int((tx + 1.0f) * 0.5f * ww);
         const int wy_from_top = wh - 1 - int((ty + 1.0f) * 0.5f * wh);
         int px, py;
@@ -61,6 +62,26 @@ TEST(ViewportMath, PointsProjectionAndViewportAgree) {
         EXPECT_EQ(r.x, px) << o;
         EXPECT_EQ(r.y, py) << o;
     }
+}
+
+TEST(ViewportMath, ProjectionCornersPerOrientation) {
+    // Where the target's top-left and bottom-right corners land in clip space (x right, y up).
+    const struct { int orientation; float top_left[2]; float bottom_right[2]; } cases[] = {
+        {0, {-1, 1}, {1, -1}}, {1, {1, 1}, {-1, -1}}, {2, {1, -1}, {-1, 1}}, {3, {-1, -1}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        float x, y;
+        project(c.orientation, 40, 30, 0, 0, &x, &y);
+        EXPECT_EQ(x, c.top_left[0]) << c.orientation;
+        EXPECT_EQ(y, c.top_left[1]) << c.orientation;
+        project(c.orientation, 40, 30, 40, 30, &x, &y);
+        EXPECT_EQ(x, c.bottom_right[0]) << c.orientation;
+        EXPECT_EQ(y, c.bottom_right[1]) << c.orientation;
+    }
+    // An empty target keeps every term finite.
+    float m[16];
+    projection_matrix(0, 0, 0, m);
+    for (float v : m) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST(ViewportMath, ClampOrientation) {
