@@ -5,8 +5,9 @@ the platform layer includes the system's own headers.
 Reads every '#include "runtime/..."' line of runtime/**/*.{h,cpp} and fails, naming the file
 and line, when a folder includes a folder it may not use. It also fails on an include of a
 system header (<unistd.h>, <sys/...>, <windows.h>, ...) outside runtime/os/ and the files
-named for a system (*_posix, *_linux, *_win32, *_emscripten). The order of the house is
-written once, here. Usage: check_layers.py [repository root]
+named for a system (*_posix, *_linux, *_win32, *_emscripten), and on an include of the
+system's OpenGL headers anywhere but runtime/gl/gl_api.h. The order of the house is written
+once, here. Usage: check_layers.py [repository root]
 """
 import pathlib
 import re
@@ -49,6 +50,19 @@ SYSTEM_HEADERS = {
 SYSTEM_HEADER_FOLDERS = ("sys/", "arpa/", "netinet/", "net/", "linux/", "emscripten/", "mach/")
 
 
+# The one file that includes the system's OpenGL headers: everything above OpenGL 1.1 is
+# fetched by name there, so no other file may see a declaration it would call unfetched.
+GL_API_HEADER = "gl/gl_api.h"
+GL_HEADER_FOLDERS = ("GL/", "GLES/", "GLES2/", "GLES3/", "EGL/", "KHR/", "OpenGL/")
+GL_HEADERS = {"SDL_opengl.h", "SDL_opengles.h", "SDL_opengles2.h", "SDL_opengl_glext.h"}
+
+
+def is_gl_header(name):
+    name = name.strip()
+    base = name.split("/")[-1]
+    return name.startswith(GL_HEADER_FOLDERS) or base in GL_HEADERS
+
+
 def is_system_header(name):
     name = name.strip()
     return name.lower() in SYSTEM_HEADERS or name.startswith(SYSTEM_HEADER_FOLDERS)
@@ -87,6 +101,10 @@ def include_errors(root):
         system_allowed = may_include_system_headers(parts)
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             system = SYSTEM_INCLUDE.match(line)
+            if system and is_gl_header(system.group(1)) and "/".join(parts) != GL_API_HEADER:
+                errors.append(f"{relative}:{number}: OpenGL header <{system.group(1).strip()}> outside runtime/{GL_API_HEADER} "
+                              f"(include \"runtime/{GL_API_HEADER}\" instead)")
+                continue
             if system and not system_allowed and is_system_header(system.group(1)):
                 errors.append(f"{relative}:{number}: system header <{system.group(1)}> outside runtime/{PLATFORM_FOLDER}/ "
                               f"(move the call into the platform layer, or into a file named *_posix, *_linux, *_win32 or *_emscripten)")
@@ -117,9 +135,9 @@ def main():
     for error in errors:
         print(error)
     if errors:
-        print(f"{len(errors)} include(s) against the layer order")
+        print(f"{len(errors)} include(s) out of place")
         return 1
-    print("runtime layers: every include looks down, and only the platform layer includes system headers")
+    print("runtime layers: every include looks down, only the platform layer includes system headers, and only gl_api.h the OpenGL ones")
     return 0
 
 
