@@ -79,16 +79,23 @@ deps_unpack() {
     deps_die "could not unpack $name $version"
 }
 
-# deps_prepare TARGET SCRIPT... PACKAGE...
+# deps_prepare TARGET SCRIPT... PACKAGE:FUNCTION...
 # Sets deps_prefix (the target's prefix, named by the package versions and the content of
-# the given scripts) and deps_version[PACKAGE]. Exits with one line when that prefix is
-# already complete. A prefix without its stamp is the remains of a failed run and is wiped.
+# the given scripts) and deps_version[PACKAGE]; deps_build_all later runs each FUNCTION, in
+# the order given, to build its PACKAGE. Exits with one line when that prefix is already
+# complete. A prefix without its stamp is the remains of a failed run and is wiped.
 declare -A deps_version
+deps_builds=()
 deps_prepare() {
   local target=$1; shift
   local scripts=() packages=() arg
   for arg in "$@"; do
-    if [ -f "$arg" ]; then scripts+=("$arg"); else packages+=("$arg"); fi
+    if [ -f "$arg" ]; then
+      scripts+=("$arg")
+    else
+      packages+=("${arg%%:*}")
+      deps_builds+=("$arg")
+    fi
   done
   deps_enable_sources
   local key_text="" p
@@ -137,6 +144,15 @@ deps_build() {
   local seconds=$(($(date +%s) - start))
   printf '%-16s %-28s %4d s\n' "$name" "$version" "$seconds" | tee -a "$deps_times"
   rm -rf "$src"
+}
+
+# Builds every package deps_prepare was given, then finishes the prefix.
+deps_build_all() {
+  local entry
+  for entry in "${deps_builds[@]}"; do
+    deps_build "${entry%%:*}" "${entry#*:}"
+  done
+  deps_finish
 }
 
 # Marks the prefix complete (last, so that a failed run never looks finished), points the

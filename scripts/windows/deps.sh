@@ -11,8 +11,10 @@ toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
 host=x86_64-w64-mingw32
 
 bash "$root/scripts/install-deps.sh" windows
-deps_prepare windows "$0" "$toolchain" \
-  zlib libpng1.6 libjpeg-turbo lzo2 libsdl2 libsdl2-mixer openssl ffmpeg googletest
+deps_prepare windows "$0" "$toolchain" "$root/cmake/toolchains/deps-prefix.cmake" \
+  zlib:build_zlib libpng1.6:build_libpng libjpeg-turbo:build_libjpeg lzo2:build_lzo \
+  libsdl2:build_sdl2 libsdl2-mixer:build_sdl2_mixer openssl:build_openssl ffmpeg:build_ffmpeg \
+  googletest:build_googletest
 deps_cmake=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQNB_WINDOWS_PREFIX="$deps_prefix")
 export PKG_CONFIG_LIBDIR=$deps_prefix/lib/pkgconfig PKG_CONFIG_PATH=
 
@@ -63,13 +65,4 @@ build_googletest() {
   deps_cmake_install "${deps_googletest_options[@]}"
 }
 
-deps_build zlib build_zlib
-deps_build libpng1.6 build_libpng
-deps_build libjpeg-turbo build_libjpeg
-deps_build lzo2 build_lzo
-deps_build libsdl2 build_sdl2
-deps_build libsdl2-mixer build_sdl2_mixer
-deps_build openssl build_openssl
-deps_build ffmpeg build_ffmpeg
-deps_build googletest build_googletest
-deps_finish
+deps_build_all
