@@ -2,6 +2,8 @@
 // musicdisk program and a freshly generated test album beside it, starts a private Xvfb
 // display, runs the disk on it with SDL's disk audio driver (so the samples it plays can be
 // inspected), sends real key presses with xdotool and reads the window back through Xlib.
+// A session can run the Windows build of the disk (musicdisk.exe) through Wine instead, in a
+// Wine prefix of its own.
 // Header-only, because only *_test.cpp files are built into the test program.
 #pragma once
 
@@ -292,10 +294,20 @@ private:
     std::vector<bool> ink_;
 };
 
+// A Unix path as a Windows program under Wine names it (Wine's Z: drive is the Unix root).
+inline std::string wine_path(const fs::path& path) {
+    std::string text = "Z:" + path.string();
+    for (char& c : text) {
+        if (c == '/') c = '\\';
+    }
+    return text;
+}
+
 struct SessionOptions {
     double track_seconds = 6.0;
     std::vector<std::string> remove_media;  // files deleted from the album before the start
     std::vector<std::string> environment;   // extra NAME=value entries for the disk
+    std::string windows_program;            // musicdisk.exe to run under Wine; empty: the Linux disk
 };
 
 class DiskSession {
@@ -310,13 +322,16 @@ public:
         char pattern[] = "/tmp/qnb-disk-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        const fs::path program = fs::path(QNB_BINARY_DIR) / "app" / "musicdisk";
+        const bool windows = under_wine();
+        const fs::path program =
+            windows ? fs::path(options_.windows_program) : fs::path(QNB_BINARY_DIR) / "app" / "musicdisk";
+        // The album is the same bytes whichever system generates it.
         const fs::path generator = fs::path(QNB_BINARY_DIR) / "tools" / "mediagen" / "mediagen";
         ASSERT_TRUE(fs::exists(program)) << program;
         ASSERT_TRUE(fs::exists(generator)) << generator;
         std::error_code error;
-        fs::create_hard_link(program, dir_ / "musicdisk", error);
-        if (error) fs::copy_file(program, dir_ / "musicdisk", error);
+        fs::create_hard_link(program, dir_ / program_name(), error);
+        if (error) fs::copy_file(program, dir_ / program_name(), error);
         ASSERT_FALSE(error) << error.message();
         std::string output;
         ASSERT_EQ(run_command({generator.string(), (dir_ / "Media").string(), "--test",
@@ -327,8 +342,13 @@ public:
         for (const std::string& name : options_.remove_media) fs::remove(dir_ / "Media" / name);
         ASSERT_TRUE(font_.load(dir_ / "Media" / "smalfont2.bmp"));
         ASSERT_NO_FATAL_FAILURE(start_display());
+        if (windows) {
+            ASSERT_NO_FATAL_FAILURE(make_wine_prefix());
+        }
         ASSERT_NO_FATAL_FAILURE(launch());
     }
+
+    bool under_wine() const { return !options_.windows_program.empty(); }
 
     // Waits until the disk's window exists and can be read.
     void wait_for_window(double timeout = 20.0) {
@@ -474,7 +494,12 @@ public:
         return false;
     }
 
-    std::string log() { return read_file(dir_ / "tmp" / "ErrorLog.txt"); }
+    // The log, in the temp folder the disk's system gives it: TMPDIR on Linux, the user's Temp
+    // folder of the Wine prefix on Windows.
+    std::string log() { return read_file(log_path()); }
+    fs::path log_path() const {
+        return under_wine() ? wine_temp_folder_ / "ErrorLog.txt" : dir_ / "tmp" / "ErrorLog.txt";
+    }
     std::string output() { return read_file(dir_ / "output.txt"); }
     const FontMask& font() const { return font_; }
     const Screenshot& last() const { return last_; }
@@ -485,6 +510,10 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
+        }
+        if (!wine_prefix_.empty()) {
+            run_command({"wineserver", "-k"}, wine_env());
+            wine_prefix_.clear();
         }
         xlib_.disconnect();
         if (xvfb_pid_ > 0) {
@@ -507,6 +536,31 @@ public:
 
 private:
     std::vector<std::string> display_env() const { return {"DISPLAY=" + display_name_}; }
+    const char* program_name() const { return under_wine() ? "musicdisk.exe" : "musicdisk"; }
+    std::vector<std::string> wine_env() const {
+        return {"WINEPREFIX=" + wine_prefix_.string(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+                "DISPLAY=" + display_name_};
+    }
+
+    // A Wine prefix of the session's own, made before the disk starts so that its first start
+    // is not timed with the prefix's set-up.
+    void make_wine_prefix() {
+        wine_prefix_ = dir_ / "wine";
+        fs::create_directories(wine_prefix_);
+        std::string output;
+        ASSERT_EQ(run_command({"wineboot", "-i"}, wine_env(), &output), 0) << output;
+        // Wine's temp folder for the user: C:\users\NAME\Temp.
+        ASSERT_EQ(run_command({"wine", "cmd", "/c", "echo %TEMP%"}, wine_env(), &output), 0) << output;
+        std::string temp = lines_of(output).empty() ? "" : lines_of(output).back();
+        while (!temp.empty() && (temp.back() == '\r' || temp.back() == ' ')) temp.pop_back();
+        ASSERT_GT(temp.size(), 3u) << output;
+        std::string relative = temp.substr(3);
+        for (char& c : relative) {
+            if (c == '\\') c = '/';
+        }
+        wine_temp_folder_ = wine_prefix_ / "drive_c" / relative;
+        ASSERT_TRUE(fs::is_directory(wine_temp_folder_)) << wine_temp_folder_;
+    }
     std::string audio_path() const { return (dir_ / "audio.raw").string(); }
 
     void focus() {
@@ -567,21 +621,28 @@ private:
         env.push_back("DISPLAY=" + display_name_);
         env.push_back("TMPDIR=" + (dir_ / "tmp").string() + "/");
         env.push_back("SDL_AUDIODRIVER=disk");
-        env.push_back("SDL_DISKAUDIOFILE=" + audio_path());
+        env.push_back("SDL_DISKAUDIOFILE=" + (under_wine() ? wine_path(audio_path()) : audio_path()));
         env.push_back("QUENBIT_NO_MESSAGE_BOX=1");
+        if (under_wine()) {
+            for (const std::string& entry : wine_env()) {
+                if (entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
+            }
+        }
         for (const std::string& entry : options_.environment) env.push_back(entry);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        const std::string program = (dir_ / "musicdisk").string();
+        const std::string program = (dir_ / program_name()).string();
+        std::string wine = "wine";
         std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+        if (under_wine()) argv.insert(argv.begin(), wine.data());
         const std::string output_path = (dir_ / "output.txt").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         // Started from another folder: the disk must find its media beside itself.
-        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(spawned, 0);
     }
@@ -592,6 +653,8 @@ private:
     pid_t xvfb_pid_ = -1;
     int exit_code_ = -1;
     std::string display_name_;
+    fs::path wine_prefix_;
+    fs::path wine_temp_folder_;
     unsigned long window_ = 0;
     XlibReader xlib_;
     FontMask font_;
