@@ -41,6 +41,8 @@ windows) packages=(
   wine wine64
   # source packages are fetched and unpacked with apt-get source and dpkg-source
   dpkg-dev xz-utils
+  # tests on a virtual display, the disk driven from outside, the zip for Windows users
+  xvfb xauth xdotool x11-utils git zip
 ) ;;
 web) packages=(
   # Debian's Emscripten has no ports: every library is built from source with it
