@@ -231,9 +231,14 @@ SocketHandle open(SocketKind kind) {
     if (!winsock_started()) return kNoSocket;
     // No inheritance: the close-on-exec of the posix side, so a started program does not keep
     // our sockets open.
-    SOCKET handle = kind == SocketKind::kTcp
-                        ? ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT)
-                        : ::WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+    const int type = kind == SocketKind::kTcp ? SOCK_STREAM : SOCK_DGRAM;
+    const int protocol = kind == SocketKind::kTcp ? IPPROTO_TCP : IPPROTO_UDP;
+    SOCKET handle = ::WSASocketW(AF_INET, type, protocol, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+    if (handle == INVALID_SOCKET && ::WSAGetLastError() == WSAEINVAL) {
+        // Systems older than the flag refuse it: the same, in two steps.
+        handle = ::WSASocketW(AF_INET, type, protocol, nullptr, 0, 0);
+        if (handle != INVALID_SOCKET) ::SetHandleInformation(reinterpret_cast<HANDLE>(handle), HANDLE_FLAG_INHERIT, 0);
+    }
     if (handle == INVALID_SOCKET) return kNoSocket;
     if (kind == SocketKind::kUdp) {
         // Winsock reports an ICMP "port unreachable" for an earlier datagram as a reset on the
@@ -345,10 +350,16 @@ int connect_outcome(SocketHandle handle) {
 // posix side needs MSG_NOSIGNAL for.
 int64_t send(SocketHandle handle, const void* data, size_t size, const SocketAddress* target) {
     const char* bytes = static_cast<const char*>(data);
-    if (target == nullptr) return ::send(sock(handle), bytes, clamp_length(size), 0);
-    sockaddr_in address = to_system_destination(*target);
-    return ::sendto(sock(handle), bytes, clamp_length(size), 0, reinterpret_cast<const sockaddr*>(&address),
-                    sizeof address);
+    if (target != nullptr) {
+        sockaddr_in address = to_system_destination(*target);
+        return ::sendto(sock(handle), bytes, clamp_length(size), 0, reinterpret_cast<const sockaddr*>(&address),
+                        sizeof address);
+    }
+    int sent = ::send(sock(handle), bytes, clamp_length(size), 0);
+    // Winsock says "aborted" for some sends to a peer that has gone, where the posix side
+    // always says "reset".
+    if (sent == SOCKET_ERROR && ::WSAGetLastError() == WSAECONNABORTED) ::WSASetLastError(WSAECONNRESET);
+    return sent;
 }
 
 int64_t receive(SocketHandle handle, void* buffer, size_t size, SocketAddress* sender) {
@@ -436,6 +447,7 @@ bool local_ipv4(std::vector<uint32_t>& addresses) {
 }
 
 bool is_ipv4_text(const char* text) {
+    if (!winsock_started()) return false;
     in_addr numeric;
     return ::inet_pton(AF_INET, text, &numeric) == 1;
 }
