@@ -1,6 +1,7 @@
 // The socket calls over Winsock: its error numbers are already the codes programs see, so the
 // work here is making Winsock behave as the posix side does where the two differ (a pending
-// connect, unbound UDP receives, truncated datagrams, ICMP echoes on UDP, address reuse).
+// connect, unbound UDP receives, truncated datagrams, ICMP echoes on UDP, address reuse, the
+// any address as a destination).
 #include "runtime/net/socket_sys.h"
 
 // winsock2.h must come before windows.h, which would otherwise pull in the old winsock.h.
@@ -30,8 +31,8 @@ SOCKET sock(SocketHandle handle) { return SOCKET(handle); }
 // Calls that take an int length get at most this much per call; the callers loop for the rest.
 int clamp_length(size_t size) { return size > size_t(INT_MAX) ? INT_MAX : int(size); }
 
-// Winsock must be started once per process before any other call. Name resolution and the
-// address list work without net_startup on the posix side, so they start it too. It is never
+// Winsock must be started once per process before any other call. Name resolution works
+// without net_startup on the posix side, so it starts Winsock too. It is never
 // stopped: the system releases it with the process, and stopping it under a resolution that
 // runs without a start count would break that resolution.
 int g_start_error = 0;
