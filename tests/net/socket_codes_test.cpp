@@ -177,6 +177,41 @@ TEST_F(SocketCodes, AnyAddressAsDestinationMeansThisMachine) {
     EXPECT_EQ(socket_last_error(), kNetSuccess);
 }
 
+TEST_F(SocketCodes, PortsInUseFollowTheSameSharingRules) {
+    // A second TCP listener never takes a port that is listened on; our UDP endpoints share
+    // ports with each other (address reuse).
+    int32_t listener = tcp_open_listener(0);
+    ASSERT_GE(listener, 0);
+    EXPECT_EQ(tcp_open_listener(socket_peer_port(listener)), -1);
+    EXPECT_EQ(socket_last_error(), 10048);
+
+    int32_t port = 0;
+    int32_t first = udp_endpoint(port);
+    ASSERT_GE(first, 0);
+    int32_t second = udp_open_port(port);
+    EXPECT_GE(second, 0);
+    EXPECT_EQ(socket_last_error(), kNetSuccess);
+
+    // A listener that served a connection, closed first on its side, leaves its port free for
+    // the next listener although the closed connection still lingers on it.
+    int32_t served = tcp_open_listener(0);
+    ASSERT_GE(served, 0);
+    int32_t served_port = socket_peer_port(served);
+    int32_t client = tcp_connect_to("127.0.0.1", served_port, kLoopbackWaitMs);
+    ASSERT_GE(client, 0);
+    ASSERT_GT(socket_sys::wait(handle_of(served), false, kLoopbackWaitMs), 0);
+    int32_t server = tcp_accept_peer(served);
+    ASSERT_GE(server, 0);
+    socket_close(server);
+    RtString text;
+    EXPECT_EQ(receive_when_ready(client, 100, text), 0);
+    socket_close(client);
+    socket_close(served);
+    int32_t again = tcp_open_listener(served_port);
+    EXPECT_GE(again, 0);
+    EXPECT_EQ(socket_last_error(), kNetSuccess);
+}
+
 TEST_F(SocketCodes, PeerThatClosesEndsReadsAndThenSends) {
     // The runtime's close shuts the connection down before closing it, so even a peer that
     // leaves data unread ends it cleanly rather than with a reset.
