@@ -1,7 +1,7 @@
 // The system's sockets, behind the few calls the networking subsystem makes: handles, the
 // blocking switch, readiness waits, connecting and listening, sending and receiving, closing,
 // the error of the last call and name resolution. One file per system implements it
-// (socket_sys_posix.cpp); everything else in net/ speaks only through it. Internal to the
+// (socket_sys_posix.cpp, socket_sys_win32.cpp); everything else in net/ speaks only through it. Internal to the
 // networking subsystem.
 #pragma once
 
@@ -45,6 +45,10 @@ constexpr uint32_t network_order32(uint32_t value) {
     if (std::endian::native == std::endian::big) return value;
     return value >> 24 | (value >> 8 & 0xFF00u) | (value << 8 & 0xFF0000u) | value << 24;
 }
+
+// Readies the system's sockets for this process; safe to call from any thread, any number of
+// times. False with the error to ask when the system has no sockets to offer.
+bool start();
 
 // The system's error number for the last failed call of this thread. Numbers are the
 // system's own; net_code_from_system turns them into the codes programs see.

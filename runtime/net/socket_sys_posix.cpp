@@ -99,6 +99,9 @@ int32_t net_code_from_system(int err) {
 
 namespace socket_sys {
 
+// Sockets need no start-up here.
+bool start() { return true; }
+
 int last_error() { return errno; }
 
 const char* code_message(int32_t code) {

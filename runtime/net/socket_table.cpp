@@ -35,6 +35,10 @@ SocketTable& socket_table() { return g_table; }
 int32_t net_start_count() { return g_start_count; }
 
 int32_t net_startup() {
+    if (!socket_sys::start()) {
+        set_socket_error_from_system(socket_sys::last_error());
+        return 0;
+    }
     if (g_start_count <= 0) {
         g_start_count = 0;
         // Nothing can be open before the first start, but a handle left behind would leak.

@@ -25,7 +25,8 @@ SocketTable& socket_table();
 // Outstanding net_startup calls.
 int32_t net_start_count();
 
-// First call clears the table; every call counts. 1 on success.
+// First call clears the table; every call counts. 1 on success; 0 with the socket error set,
+// and nothing counted, when the system has no sockets.
 int32_t net_startup();
 // Undoes one net_startup. While calls remain outstanding returns their count; the last one
 // closes every open slot and returns the last socket error.

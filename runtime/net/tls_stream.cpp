@@ -13,6 +13,7 @@
 #include "runtime/net/socket_handle_ops.h"
 #include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
+#include "runtime/net/system_trust.h"
 #include "runtime/net/tcp_sockets.h"
 #include "runtime/net/tls_socket_bio.h"
 
@@ -82,7 +83,7 @@ bool TlsStream::set_up(const RtString& host, std::string& reason) {
             reason = std::string("cannot read the CA file ") + ca_file;
             return false;
         }
-    } else if (SSL_CTX_set_default_verify_paths(context_.get()) != 1) {
+    } else if (!load_system_trust(context_.get())) {
         reason = "cannot read the system's CA store";
         return false;
     }

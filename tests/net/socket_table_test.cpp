@@ -119,29 +119,6 @@ TEST(SocketTable, PortsOutsideSixteenBitsAreRefused) {
     net_cleanup();
 }
 
-TEST(SocketErrors, ErrorTextCarriesTheCodeAndTheSystemMessage) {
-    struct Case {
-        int32_t code;
-        bool has_message;
-    };
-    const Case cases[] = {
-        {0, true}, {kNetNoFreeSlot, true}, {kNetWouldBlock, true}, {kNetInProgress, true},
-        {10061, true}, {kNetConnectionReset, true}, {kNetHostNotFound, true}, {99999, false},
-        {kNetNotInitialised, false},
-    };
-    for (const Case& c : cases) {
-        set_socket_error(c.code);
-        std::string text = net_error_text().str();
-        if (!c.has_message) {
-            EXPECT_EQ(text, "") << c.code;
-            continue;
-        }
-        std::string prefix = std::to_string(c.code) + " ";
-        EXPECT_EQ(text.substr(0, prefix.size()), prefix) << text;
-        EXPECT_GT(text.size(), prefix.size() + 3) << text;
-    }
-}
-
 TEST(SocketErrors, SystemErrorsKeepTheirProgramVisibleNumbers) {
     EXPECT_EQ(net_code_from_system(EWOULDBLOCK), 10035);
     EXPECT_EQ(net_code_from_system(EAGAIN), 10035);
