@@ -612,14 +612,16 @@ private:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("TMPDIR=", 0) == 0 ||
+            // Wine keeps its server's socket under TMPDIR: the disk must find the server that
+            // set the prefix up, so under Wine TMPDIR stays as it is.
+            if (entry.rfind("DISPLAY=", 0) == 0 || (!under_wine() && entry.rfind("TMPDIR=", 0) == 0) ||
                 entry.rfind("SDL_AUDIODRIVER=", 0) == 0) {
                 continue;
             }
             env.push_back(entry);
         }
         env.push_back("DISPLAY=" + display_name_);
-        env.push_back("TMPDIR=" + (dir_ / "tmp").string() + "/");
+        if (!under_wine()) env.push_back("TMPDIR=" + (dir_ / "tmp").string() + "/");
         env.push_back("SDL_AUDIODRIVER=disk");
         env.push_back("SDL_DISKAUDIOFILE=" + (under_wine() ? wine_path(audio_path()) : audio_path()));
         env.push_back("QUENBIT_NO_MESSAGE_BOX=1");

@@ -19,7 +19,7 @@ protected:
         if (!program || !*program) {
             GTEST_SKIP() << "QNB_WINDOWS_MUSICDISK names no Windows build of the disk (scripts/test-windows.sh sets it)";
         }
-        if (std::system("command -v wine && command -v Xvfb && command -v xdotool >/dev/null 2>&1") != 0) {
+        if (std::system("(command -v wine && command -v Xvfb && command -v xdotool) >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "wine, Xvfb and xdotool are needed to drive the Windows disk";
         }
         options_.windows_program = program;
