@@ -17,6 +17,7 @@
 #include "net/loopback_peers.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ std::string read_text(const fs::path& path) {
 class Scratch {
 public:
     Scratch() {
-        char pattern[] = "/tmp/qnb-example-XXXXXX";
-        path_ = mkdtemp(pattern);
+        path_ = qnb::test::make_temp_folder("qnb-example-");
     }
     ~Scratch() { fs::remove_all(path_); }
     fs::path operator/(const std::string& name) const { return path_ / name; }
