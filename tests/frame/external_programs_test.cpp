@@ -50,12 +50,13 @@ protected:
 };
 
 TEST_F(ScratchFolder, WaitedProgramGivesItsExitCode) {
-    if (kNoPosixShell) GTEST_SKIP() << "runs POSIX shell programs (sh, sleep, xdg-open)";
-    RtString command("sh -c \"exit 3\"");
+    // The system's command interpreter ends with the code it is told.
+    const std::string line = kNoPosixShell ? "cmd /c \"exit 3\"" : "sh -c \"exit 3\"";
+    RtString command(line.c_str());
     int32_t code = -1;
     EXPECT_EQ(start_program(command, 1, 1, code), 1);
     EXPECT_EQ(code, 3);
-    EXPECT_EQ(command.str(), "sh -c \"exit 3\"");  // the command line survives the call
+    EXPECT_EQ(command.str(), line);  // the command line survives the call
 }
 
 TEST_F(ScratchFolder, ProgramRunsWithQuotedArguments) {
