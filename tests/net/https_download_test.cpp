@@ -11,6 +11,8 @@
 
 #include "runtime/net/net.h"
 #include "tls_peers.h"
+#include "support/environment_changes.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -29,22 +31,22 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(certificates_.ok());
         // The log goes to $TMPDIR; a folder of its own lets the test count its lines.
-        const char* tmp = std::getenv("TMPDIR");
+        const char* tmp = std::getenv(qnb::os::temp_folder_variable());
         saved_tmpdir_ = tmp != nullptr ? tmp : "";
         had_tmpdir_ = tmp != nullptr;
-        setenv("TMPDIR", log_folder_.path().c_str(), 1);
-        setenv("QUENBIT_CA_FILE", certificates_.ca_file().c_str(), 1);
+        qnb::test::set_env(qnb::os::temp_folder_variable(), log_folder_.path().c_str());
+        qnb::test::set_env("QUENBIT_CA_FILE", certificates_.ca_file().c_str());
         good_ = certificates_.issue("localhost", CertificateSpec{});
         descriptors_before_ = qnb_test::open_descriptor_count();
     }
     void TearDown() override {
         EXPECT_EQ(net_start_count(), 0);
         EXPECT_EQ(qnb_test::open_descriptor_count(), descriptors_before_);
-        unsetenv("QUENBIT_CA_FILE");
+        qnb::test::unset_env("QUENBIT_CA_FILE");
         if (had_tmpdir_) {
-            setenv("TMPDIR", saved_tmpdir_.c_str(), 1);
+            qnb::test::set_env(qnb::os::temp_folder_variable(), saved_tmpdir_.c_str());
         } else {
-            unsetenv("TMPDIR");
+            qnb::test::unset_env(qnb::os::temp_folder_variable());
         }
     }
 
@@ -225,10 +227,10 @@ TEST_F(HttpsDownload, TheTrustedCertificatesComeFromTheStoreInUse) {
     ASSERT_EQ(https_get_to_text("localhost", "/x", server.port(), 100, 2000), "secret");
 
     // The system's store does not know the test CA.
-    unsetenv("QUENBIT_CA_FILE");
+    qnb::test::unset_env("QUENBIT_CA_FILE");
     expect_failed_download_keeps_older_file("localhost", server.port(), 2000, 10061);
     // A CA file that cannot be read trusts nothing, rather than falling back to the system.
-    setenv("QUENBIT_CA_FILE", certificate_folder_.file("missing.pem").c_str(), 1);
+    qnb::test::set_env("QUENBIT_CA_FILE", certificate_folder_.file("missing.pem").c_str());
     expect_failed_download_keeps_older_file("localhost", server.port(), 2000, 10061);
 
     std::vector<std::string> log = log_lines();
