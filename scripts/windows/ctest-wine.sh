@@ -13,19 +13,8 @@ fi
 build=$(cd "$1" && pwd)
 shift
 
-# A Wine prefix of its own, quiet, removed afterwards. Its server is started first and kept
-# running: a server started by the first test would hold ctest's output pipe open, and ctest
-# would wait for it.
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot -i >/dev/null 2>&1
+source "$root/scripts/windows/wine-session.sh"
+wine_session_start
 # Without a window manager Wine reports a 1024 x 768 screen: a virtual desktop the size of the
 # X screen gives programs (and fullscreen) the real one.
 size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {d = $2} END {print d}') || size=

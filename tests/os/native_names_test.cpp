@@ -105,8 +105,18 @@ TEST(NativeNames, ASettingsFileIsRewrittenWhileAChannelReadsIt) {
     const std::string replaced = "[Video]\r\nwidth=1280\r\n";
     const bool done = qnb::os::replace_file(path, replaced.data(), replaced.size(), qnb::os::Durability::kFlushedToDisk);
     if (!done && qnb::test::running_under_wine()) {
+        // Wine refuses to rename over a file another handle holds open (Windows allows it with
+        // its newer rename). Refused, the replace must still lose nothing: the old file whole,
+        // no temporary left, the reader undisturbed, and the same replace works once it closes.
+        EXPECT_EQ(qnb::testing_files::read_file(path), "[Video]\r\nwidth=640\r\nheight=480\r\n");
+        std::vector<std::string> names;
+        ASSERT_TRUE(qnb::os::folder_entries(dir.path().c_str(), names));
+        EXPECT_EQ(names, std::vector<std::string>{"settings.ini"});
+        EXPECT_EQ(qnb::read_line(0), "width=640");
         qnb::close_file(0);
-        GTEST_SKIP() << "Wine refuses to rename over a file another handle holds open";
+        ASSERT_TRUE(qnb::os::replace_file(path, replaced.data(), replaced.size(), qnb::os::Durability::kFlushedToDisk));
+        EXPECT_EQ(qnb::testing_files::read_file(path), replaced);
+        return;
     }
     ASSERT_TRUE(done);
     EXPECT_EQ(qnb::testing_files::read_file(path), replaced);
