@@ -1,6 +1,5 @@
 // HTTPS downloads against real TLS servers on loopback, with a test CA and certificates made
-// for each test: Python's http.server behind its ssl module for real files, and a scripted TLS
-// server for certificates that must not be trusted, handshakes that break off and replies that
+// for each test: a file server for real files, and a scripted TLS server for certificates that must not be trusted, handshakes that break off and replies that
 // end early. A failure must leave an older file as it was, and a failed handshake must say why
 // in exactly one log line.
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "environment_override.h"
 #include "runtime/net/net.h"
 #include "tls_peers.h"
 
@@ -28,24 +28,11 @@ class HttpsDownload : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(certificates_.ok());
-        // The log goes to $TMPDIR; a folder of its own lets the test count its lines.
-        const char* tmp = std::getenv("TMPDIR");
-        saved_tmpdir_ = tmp != nullptr ? tmp : "";
-        had_tmpdir_ = tmp != nullptr;
-        setenv("TMPDIR", log_folder_.path().c_str(), 1);
-        setenv("QUENBIT_CA_FILE", certificates_.ca_file().c_str(), 1);
         good_ = certificates_.issue("localhost", CertificateSpec{});
-        descriptors_before_ = qnb_test::open_descriptor_count();
     }
     void TearDown() override {
         EXPECT_EQ(net_start_count(), 0);
-        EXPECT_EQ(qnb_test::open_descriptor_count(), descriptors_before_);
-        unsetenv("QUENBIT_CA_FILE");
-        if (had_tmpdir_) {
-            setenv("TMPDIR", saved_tmpdir_.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
+        EXPECT_EQ(descriptors_.now(), descriptors_.before());
     }
 
     std::vector<std::string> log_lines() const {
@@ -70,14 +57,17 @@ protected:
     TempFolder certificate_folder_;
     qnb_test::TestCertificates certificates_{certificate_folder_.path()};
     CertificateFiles good_;
+    // The log goes to the temporary folder ($TMPDIR on Linux, %TMP% on Windows); a folder of
+    // its own lets the test count its lines.
+    qnb_test::EnvironmentOverride tmpdir_{"TMPDIR", log_folder_.path()};
+    qnb_test::EnvironmentOverride tmp_{"TMP", log_folder_.path()};
+    qnb_test::EnvironmentOverride ca_file_{"QUENBIT_CA_FILE", certificates_.ca_file()};
 
 private:
-    std::string saved_tmpdir_;
-    bool had_tmpdir_ = false;
-    int descriptors_before_ = 0;
+    qnb_test::DescriptorCount descriptors_;
 };
 
-TEST_F(HttpsDownload, FilesAndTextsFromARealServer) {
+TEST_F(HttpsDownload, FilesAndTextsFromAFileServer) {
     TempFolder served;
     TempFolder saved;
     const std::string large = qnb_test::random_bytes(8 << 20, 8);
@@ -85,9 +75,9 @@ TEST_F(HttpsDownload, FilesAndTextsFromARealServer) {
     qnb_test::write_file(served.file("small.txt"), "just some text\n");
     int port;
     {
-        qnb_test::PythonHttpsServer server(served.path(), good_);
+        qnb_test::FolderHttpsServer server(served.path(), good_);
         port = server.port();
-        ASSERT_NE(port, 0) << "python3 with its ssl module did not start";
+        ASSERT_NE(port, 0) << "the file server could not load its certificate";
 
         ASSERT_EQ(https_get_to_file("localhost", "/large.bin", port, RtString(saved.file("large.bin")), 5000), 1)
             << net_error_text().str();
@@ -225,10 +215,10 @@ TEST_F(HttpsDownload, TheTrustedCertificatesComeFromTheStoreInUse) {
     ASSERT_EQ(https_get_to_text("localhost", "/x", server.port(), 100, 2000), "secret");
 
     // The system's store does not know the test CA.
-    unsetenv("QUENBIT_CA_FILE");
+    qnb_test::unset_environment("QUENBIT_CA_FILE");
     expect_failed_download_keeps_older_file("localhost", server.port(), 2000, 10061);
     // A CA file that cannot be read trusts nothing, rather than falling back to the system.
-    setenv("QUENBIT_CA_FILE", certificate_folder_.file("missing.pem").c_str(), 1);
+    qnb_test::set_environment("QUENBIT_CA_FILE", certificate_folder_.file("missing.pem"));
     expect_failed_download_keeps_older_file("localhost", server.port(), 2000, 10061);
 
     std::vector<std::string> log = log_lines();
