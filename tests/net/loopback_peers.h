@@ -211,7 +211,7 @@ private:
             if (!raw_wait_readable(listener_, kWaitStepMs)) continue;
             RawSocket peer = raw_accept(listener_);
             if (peer == kNoRawSocket) continue;
-            raw_set_wait_steps(peer, kWaitStepMs);
+            raw_set_non_blocking(peer);
             serve_connection(peer);
             raw_close(peer);
         }
@@ -225,7 +225,11 @@ private:
             char buffer[1024];
             long got = raw_receive(peer, buffer, sizeof buffer);
             if (got == 0 || (got < 0 && (!raw_error_is_retry() || stopping()))) return;
-            if (got > 0) request.append(buffer, size_t(got));
+            if (got > 0) {
+                request.append(buffer, size_t(got));
+            } else {
+                raw_wait(peer, false, kWaitStepMs);
+            }
         }
         auto write = [&](const char* data, size_t size) {
             while (size > 0) {
@@ -234,6 +238,8 @@ private:
                 if (sent > 0) {
                     data += sent;
                     size -= size_t(sent);
+                } else {
+                    raw_wait(peer, true, kWaitStepMs);
                 }
             }
             return true;

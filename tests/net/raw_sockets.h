@@ -10,6 +10,7 @@
 #else
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -92,16 +93,20 @@ inline RawSocket raw_accept(RawSocket listener) {
 #endif
 }
 
-// Waits up to `timeout_ms` for something to read (or a close); true when there is.
-inline bool raw_wait_readable(RawSocket handle, int timeout_ms) {
+// Waits up to `timeout_ms` for room to write (`for_write`) or something to read (or a close);
+// true when there is.
+inline bool raw_wait(RawSocket handle, bool for_write, int timeout_ms) {
+    short events = for_write ? POLLOUT : POLLIN;
 #ifdef _WIN32
-    WSAPOLLFD entry{native(handle), POLLIN, 0};
+    WSAPOLLFD entry{native(handle), events, 0};
     return WSAPoll(&entry, 1, timeout_ms) > 0;
 #else
-    pollfd entry{native(handle), POLLIN, 0};
+    pollfd entry{native(handle), events, 0};
     return poll(&entry, 1, timeout_ms) > 0;
 #endif
 }
+
+inline bool raw_wait_readable(RawSocket handle, int timeout_ms) { return raw_wait(handle, false, timeout_ms); }
 
 // One send; a peer that has gone is a failed send (-1), never a signal to the process.
 inline long raw_send(RawSocket handle, const void* data, size_t size) {
@@ -121,14 +126,25 @@ inline long raw_receive(RawSocket handle, void* buffer, size_t size) {
 #endif
 }
 
-// True when the last failed call of this thread only ran out of time or would have blocked,
-// and may be tried again.
+// True when the last failed call of this thread only would have blocked, and may be tried
+// again once the socket is ready.
 inline bool raw_error_is_retry() {
 #ifdef _WIN32
     int error = WSAGetLastError();
-    return error == WSAETIMEDOUT || error == WSAEWOULDBLOCK || error == WSAEINTR;
+    return error == WSAEWOULDBLOCK || error == WSAEINTR;
 #else
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+#endif
+}
+
+// No other socket may share the handle's port once it is bound. Without address reuse a posix
+// socket already keeps its port; a Windows one has to say so, or a sharing socket may take it.
+inline void raw_keep_port_to_itself(RawSocket handle) {
+#ifdef _WIN32
+    int on = 1;
+    setsockopt(native(handle), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on);
+#else
+    (void)handle;
 #endif
 }
 
@@ -146,16 +162,16 @@ inline void raw_reset_on_close(RawSocket handle) {
     setsockopt(native(handle), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort_now), sizeof abort_now);
 }
 
-// Blocking sends and receives give up after `step_ms`, so a peer's loop can look at its stop
-// flag between tries.
-inline void raw_set_wait_steps(RawSocket handle, int step_ms) {
+// Sends and receives return at once instead of waiting; a peer then waits with raw_wait in
+// short steps and looks at its stop flag between them. (Timeouts on blocking calls would do
+// on Linux, but on Windows a send that times out leaves the connection unusable.)
+inline void raw_set_non_blocking(RawSocket handle) {
 #ifdef _WIN32
-    DWORD step = DWORD(step_ms);
+    u_long on = 1;
+    ioctlsocket(native(handle), FIONBIO, &on);
 #else
-    timeval step{0, step_ms * 1000};
+    fcntl(native(handle), F_SETFL, fcntl(native(handle), F_GETFL) | O_NONBLOCK);
 #endif
-    setsockopt(native(handle), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&step), sizeof step);
-    setsockopt(native(handle), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&step), sizeof step);
 }
 
 }  // namespace qnb_test

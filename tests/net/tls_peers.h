@@ -112,7 +112,7 @@ private:
                 current_ = script_;
             }
             deadline_ = Clock::now() + std::chrono::seconds(60);
-            raw_set_wait_steps(peer, kWaitStepMs);
+            raw_set_non_blocking(peer);
             raw_send_at_once(peer);
             if (current_.handshake == HandshakeEnd::kComplete) {
                 serve_tls(peer);
@@ -127,7 +127,9 @@ private:
 
     void break_off_handshake(RawSocket peer) {
         char hello[4096];
-        while (!stopping() && raw_receive(peer, hello, sizeof hello) < 0) {}
+        while (!stopping() && raw_receive(peer, hello, sizeof hello) < 0 && raw_error_is_retry()) {
+            raw_wait(peer, false, kWaitStepMs);
+        }
         if (current_.handshake == HandshakeEnd::kSilent) {
             wait_until_client_leaves(peer);
         } else if (current_.handshake == HandshakeEnd::kPlainReply) {
@@ -142,10 +144,12 @@ private:
         while (!stopping()) {
             long got = raw_receive(peer, sink, sizeof sink);
             if (got == 0 || (got < 0 && !raw_error_is_retry())) return;
+            if (got < 0) raw_wait(peer, false, kWaitStepMs);
         }
     }
 
-    // Calls an SSL operation until it no longer asks to wait; its result, or -1 when stopped.
+    // Calls an SSL operation until it no longer asks to wait, waiting for the socket between
+    // tries; its result, or -1 when stopped.
     template <typename Operation>
     int retry(SSL* session, Operation operation) {
         for (;;) {
@@ -153,6 +157,7 @@ private:
             if (result > 0) return result;
             int error = SSL_get_error(session, result);
             if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || stopping()) return -1;
+            raw_wait(RawSocket(SSL_get_fd(session)), error == SSL_ERROR_WANT_WRITE, kWaitStepMs);
         }
     }
 
@@ -203,7 +208,9 @@ private:
             sent = stream_file(current_.body_file,
                                [&](const char* data, size_t size) { return write_all(session, data, size); });
         }
-        if (sent && current_.close_notify && !current_.reset_at_end) SSL_shutdown(session);
+        if (sent && current_.close_notify && !current_.reset_at_end) {
+            retry(session, [&] { return SSL_shutdown(session); });
+        }
         SSL_free(session);
     }
 

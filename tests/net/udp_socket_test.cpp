@@ -65,6 +65,7 @@ TEST(UdpSockets, BindingAPortInUseFails) {
     int port = qnb_test::free_loopback_port(SOCK_DGRAM);
     // Our endpoints share ports (address reuse); a foreign one without it blocks the port.
     qnb_test::RawSocket other = qnb_test::raw_open(SOCK_DGRAM);
+    qnb_test::raw_keep_port_to_itself(other);
     ASSERT_TRUE(qnb_test::raw_bind(other, port, true));
     EXPECT_EQ(udp_open_port(port), -1);
     EXPECT_EQ(socket_last_error(), 10048);
