@@ -26,6 +26,7 @@ TEST(DownloadFaults, AFullDiskFailsTheDownloadAndKeepsTheOlderFile) {
     ScriptedHttpServer server(large_reply());
     {
         test::FullDisk full(100000);  // the disk fills a sixth of the way through the body
+        if (!full.active()) GTEST_SKIP() << "this system cannot limit the size of a process's files";
         EXPECT_EQ(http_get_to_file("127.0.0.1", "/x", server.port(), RtString(saved.file("target.bin")), 5000), 0);
     }
     EXPECT_NE(socket_last_error(), 0);

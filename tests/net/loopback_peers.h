@@ -36,6 +36,9 @@ using Clock = std::chrono::steady_clock;
 // handles at all), and the checks that compare counts are then skipped.
 inline std::optional<int> open_descriptor_count() {
 #ifdef _WIN32
+    // Winsock's first start opens handles it keeps for the life of the process; started here
+    // first, the runtime's starts and cleanups leave the count as they found it.
+    start_raw_sockets();
     DWORD handles = 0;
     if (!GetProcessHandleCount(GetCurrentProcess(), &handles) || handles == 0) return std::nullopt;
     return int(handles);

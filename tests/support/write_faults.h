@@ -23,7 +23,7 @@ public:
         previous_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
+        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     ~FullDisk() {
         setrlimit(RLIMIT_FSIZE, &saved_);
@@ -32,9 +32,13 @@ public:
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
+    // False when the limit could not be set; tests then skip.
+    bool active() const { return active_; }
+
 private:
     rlimit saved_{};
     void (*previous_)(int) = SIG_DFL;
+    bool active_ = false;
 };
 
 // While alive, `folder` refuses new entries: its write permission is removed and, where that
