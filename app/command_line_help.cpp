@@ -32,10 +32,11 @@ const char* help_text() {
            "                           (the log line is still written)\n"
            "  QUENBIT_GL               OpenGL context: compat (default), core (3.3) or es2\n"
            "  SDL_AUDIODRIVER          SDL's audio driver, e.g. dummy for silence\n"
-           "  TMPDIR                   folder of the log and of temporary files (default /tmp)\n"
+           "  TMPDIR                   folder of the log and of temporary files (default /tmp;\n"
+           "                           on Windows TMP, default the user's temporary folder)\n"
            "\n"
-           "Log: $TMPDIR/ErrorLog.txt (/tmp/ErrorLog.txt when TMPDIR is unset), written afresh\n"
-           "at every start.\n";
+           "Log: $TMPDIR/ErrorLog.txt (/tmp/ErrorLog.txt when TMPDIR is unset; %TMP%\\ErrorLog.txt\n"
+           "on Windows), written afresh at every start.\n";
 }
 
 }  // namespace qnb::disk

@@ -41,23 +41,27 @@ install(FILES ${PROJECT_BINARY_DIR}/QuenbitConfig.cmake
               ${CMAKE_CURRENT_LIST_DIR}/QuenbitDependencies.cmake
         DESTINATION ${QNB_CMAKE_PACKAGE_DIR})
 
-# quenbit.pc finds its prefix from its own folder, so the same file serves any install prefix
-# (cmake --install --prefix, the Debian package's /usr).
-file(RELATIVE_PATH QNB_PC_PREFIX_FROM_PCDIR /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-string(REGEX REPLACE "/$" "" QNB_PC_PREFIX_FROM_PCDIR "${QNB_PC_PREFIX_FROM_PCDIR}")
-# Linking the static runtime takes the libraries it links, as they are installed here: shared.
-# They go into Libs.private as link flags, not into Requires.private: with --static,
-# pkg-config would then also ask for those libraries' own private dependencies, as if they
-# were static too, and Debian does not ship most of those as static libraries.
-execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --libs ${QNB_PKGCONFIG_MODULES}
-                OUTPUT_VARIABLE QNB_PC_LIBS_PRIVATE OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
-string(APPEND QNB_PC_LIBS_PRIVATE " -lpthread")
-foreach(library ${CMAKE_DL_LIBS})
-  string(APPEND QNB_PC_LIBS_PRIVATE " -l${library}")
-endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/quenbit.pc.in ${PROJECT_BINARY_DIR}/quenbit.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/quenbit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# pkg-config serves programs built on Linux against the installed runtime; the Windows build
+# ships a program, not a library to build against.
+if(QNB_PLATFORM STREQUAL "linux")
+  # quenbit.pc finds its prefix from its own folder, so the same file serves any install prefix
+  # (cmake --install --prefix, the Debian package's /usr).
+  file(RELATIVE_PATH QNB_PC_PREFIX_FROM_PCDIR /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  string(REGEX REPLACE "/$" "" QNB_PC_PREFIX_FROM_PCDIR "${QNB_PC_PREFIX_FROM_PCDIR}")
+  # Linking the static runtime takes the libraries it links, as they are installed here: shared.
+  # They go into Libs.private as link flags, not into Requires.private: with --static,
+  # pkg-config would then also ask for those libraries' own private dependencies, as if they
+  # were static too, and Debian does not ship most of those as static libraries.
+  execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --libs ${QNB_PKGCONFIG_MODULES}
+                  OUTPUT_VARIABLE QNB_PC_LIBS_PRIVATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(APPEND QNB_PC_LIBS_PRIVATE " -lpthread")
+  foreach(library ${CMAKE_DL_LIBS})
+    string(APPEND QNB_PC_LIBS_PRIVATE " -l${library}")
+  endforeach()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/quenbit.pc.in ${PROJECT_BINARY_DIR}/quenbit.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/quenbit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/commands.md DESTINATION ${QNB_DOC_DIR})
 # The examples' sources with the script that makes their media (the font picture is the

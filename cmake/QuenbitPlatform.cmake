@@ -23,6 +23,16 @@ else()
   message(FATAL_ERROR "QNB_PLATFORM is '${QNB_PLATFORM}': linux, win32 or emscripten")
 endif()
 
+# The system libraries the platform layer calls into, beyond the C library.
+if(QNB_PLATFORM STREQUAL "win32")
+  # shell32: known folders, ShellExecuteExW, CommandLineToArgvW; ole32: CoTaskMemFree; uuid: the
+  # known folders' ids; winmm: timeBeginPeriod; advapi32: the registry; ws2_32, iphlpapi and
+  # crypt32: sockets, the machine's addresses and the certificate store (static OpenSSL too).
+  set(QNB_PLATFORM_LIBRARIES shell32 ole32 uuid winmm advapi32 ws2_32 iphlpapi crypt32)
+else()
+  set(QNB_PLATFORM_LIBRARIES "")
+endif()
+
 # The sources of `sources` this platform compiles, in `out`: those without a system suffix and
 # those with one of this platform's.
 function(qnb_platform_sources out)

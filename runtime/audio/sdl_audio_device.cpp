@@ -16,6 +16,7 @@ int g_rate = kRate;
 int g_channels = 2;
 
 bool try_open() {
+    SDL_SetMainReady();  // main() is the program's own, not SDL's replacement entry
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

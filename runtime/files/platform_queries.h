@@ -10,6 +10,8 @@ namespace qnb {
 // A stable 32-bit machine value folded from the machine identifier file (32 hex digits);
 // false when it cannot be read.
 bool machine_id_value(const std::string& machine_id_file, uint32_t* value);
+// The same folding of an identifier given as text (hex digits only, at least 8).
+bool machine_text_value(const std::string& id, uint32_t* value);
 // "ID": (machine value, or 0x00FA17ED) XOR 0x194AD2F3 as 8 upper-case hex digits of its
 // bytes, least significant first.
 std::string machine_id_text(bool known, uint32_t value);

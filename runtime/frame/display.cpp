@@ -148,6 +148,7 @@ bool open_display(OpenGLVoredura& d, ProgramInstance instance, int width, int he
     // 1. Frame interval from the frame rate.
     d.frame_interval = frame_interval_for_rate(frame_rate);
     // 2. The window system, once per process.
+    SDL_SetMainReady();  // main() is the program's own, not SDL's replacement entry
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // 3. Keep the program and the sample count.
     d.instance = instance;

@@ -44,8 +44,10 @@ bool valid_utf8(std::string_view text) {
 
 bool is_software_renderer(const char* renderer) {
     if (renderer == nullptr) return false;
-    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer",
-                             "Mesa Windows GDI Driver"}) {
+    // Mesa's software renderers, then Windows' own: the opengl32 fallback ("GDI Generic") and
+    // the display driver Windows installs when no vendor driver is there.
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "Mesa Windows GDI Driver",
+                             "GDI Generic", "Microsoft Basic Render Driver"}) {
         if (std::strstr(renderer, name) != nullptr) return true;
     }
     return false;

@@ -2,6 +2,7 @@
 #include "runtime/gfx2d/sprite_quads.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace qnb {
 
@@ -49,7 +50,7 @@ Quad sprite_rotozoom_quad(const SpriteSlot& slot, int32_t x, int32_t y, double a
     sprite_rotozoom_centre(slot, x, y, &cx, &cy);
     Quad quad = sprite_rotozoom_local_quad(slot, zoom);
     // The turn of a rotation by `angle` about -z, as a matrix for the same draw would hold it.
-    const double a = angle * (M_PI / 180.0);
+    const double a = angle * (std::numbers::pi / 180.0);
     const double ca = std::cos(a), sa = std::sin(a);
     for (QuadVertex& v : quad.v) {
         const double lx = v.x, ly = v.y;

@@ -60,6 +60,7 @@ IdleSnapshot idle_mouse() {
 
 void start_input(SDL_Window* window, bool exclusive_mouse) {
     InputState& in = input_state();
+    SDL_SetMainReady();  // main() is the program's own, not SDL's replacement entry
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
         write_log("No DX_Input\n");
     }

@@ -127,7 +127,7 @@ bool read_frames(ByteReader& in, int32_t frame_count, bool current_layout, Model
                 in.f32(vertex.y);
                 in.f32(vertex.z);
             } else {
-                uint8_t packed[3];
+                uint8_t packed[3] = {};  // a short read leaves zeros
                 for (uint8_t& p : packed) in.u8(p);
                 vertex.x = float(packed[0]) * scale[0] + offset[0];
                 vertex.y = float(packed[1]) * scale[1] + offset[1];

@@ -13,5 +13,7 @@ void sleep_until_ns(int64_t deadline_ns);
 // Asks the system to wake this thread's sleeps no later than slack_ns after their deadline
 // (systems without such a setting ignore it).
 void set_timer_slack_ns(int64_t slack_ns);
+// This thread's timer slack in nanoseconds; -1 on systems without such a setting.
+int64_t timer_slack_ns();
 
 }  // namespace qnb::os

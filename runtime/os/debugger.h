@@ -4,7 +4,8 @@
 namespace qnb::os {
 
 bool debugger_attached();
-// Sends the text to the debugger's output (standard error here), unbuffered.
+// Sends the text to the debugger's output, unbuffered: standard error, and on Windows also
+// the debugger's own output window.
 void debug_output(const char* text);
 
 }  // namespace qnb::os

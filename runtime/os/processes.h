@@ -18,7 +18,8 @@ ProcessId current_process_id();
 ProcessId start_process(const std::vector<std::string>& words);
 // True once the program has ended, and its traces are gone (asking never waits).
 bool process_finished(ProcessId process);
-// Waits for the program to end: its exit code, or 128 + the signal that ended it.
+// Waits for the program to end: its exit code, or 128 + the signal that ended it (POSIX); on
+// Windows a program ended by an exception gives the exception's code (0xC0000005, ...).
 int wait_for_process(ProcessId process);
 // Hands a file or address to the desktop, which opens it with the program the user chose.
 // The process that does it, or 0.

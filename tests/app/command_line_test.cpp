@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ const std::string kGenerator = std::string(QNB_BINARY_DIR) + "/tools/mediagen/me
 // A fresh empty folder to run in, removed afterwards.
 struct EmptyFolder {
     EmptyFolder() {
-        char pattern[] = "/tmp/qnb-cmdline-XXXXXX";
-        path = mkdtemp(pattern);
+        path = qnb::test::make_temp_folder("qnb-cmdline-");
     }
     ~EmptyFolder() { fs::remove_all(path); }
     bool still_empty() const { return fs::is_empty(path); }
@@ -51,6 +51,10 @@ TEST(DiskCommandLine, HelpListsKeysEnvironmentAndLogWithoutOpeningAWindow) {
 }
 
 TEST(MediaGeneratorCommandLine, HelpAndUnknownOptions) {
+    // A cross build runs the generator made for the build machine, which is not among its programs.
+    if (!fs::exists(kGenerator) && !fs::exists(kGenerator + ".exe")) {
+        GTEST_SKIP() << "the media generator is built for the build machine, not for this system";
+    }
     struct Case {
         std::vector<std::string> args;
         int status;

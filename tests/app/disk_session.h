@@ -32,6 +32,7 @@
 
 #include "app/album_texts.h"
 #include "tools/mediagen/test_album.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -307,9 +308,8 @@ public:
 
     // Prepares the folder and the display and starts the disk. Fails the test on any error.
     void start() {
-        char pattern[] = "/tmp/qnb-disk-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = qnb::test::make_temp_folder("qnb-disk-");
+        ASSERT_FALSE(dir_.empty());
         const fs::path program = fs::path(QNB_BINARY_DIR) / "app" / "musicdisk";
         const fs::path generator = fs::path(QNB_BINARY_DIR) / "tools" / "mediagen" / "mediagen";
         ASSERT_TRUE(fs::exists(program)) << program;

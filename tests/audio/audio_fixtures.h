@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
+
+#include "support/environment_changes.h"
 
 namespace qnb::test {
 
@@ -66,7 +69,7 @@ inline std::vector<uint8_t> tone_samples(int channels, int rate, double seconds,
     std::vector<uint8_t> data;
     int frames = int(rate * seconds);
     for (int i = 0; i < frames; ++i) {
-        int16_t v = int16_t(std::lround(amplitude * std::sin(2.0 * M_PI * hz * i / rate)));
+        int16_t v = int16_t(std::lround(amplitude * std::sin(2.0 * std::numbers::pi * hz * i / rate)));
         for (int c = 0; c < channels; ++c) put16(data, uint16_t(v));
     }
     return data;
@@ -122,11 +125,11 @@ struct StereoCapture {
 inline std::string use_disk_audio(const std::string& name) {
     std::string path = std::string(QNB_BINARY_DIR) + "/audio_capture_" + name + ".raw";
     std::remove(path.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    qnb::test::set_env("SDL_AUDIODRIVER", "disk");
+    qnb::test::set_env("SDL_DISKAUDIOFILE", path.c_str());
     return path;
 }
 
-inline void use_dummy_audio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+inline void use_dummy_audio() { qnb::test::set_env("SDL_AUDIODRIVER", "dummy"); }
 
 }  // namespace qnb::test

@@ -13,13 +13,14 @@
 #include "runtime/audio/sound_effects.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/memory_file.h"
+#include "support/environment_changes.h"
 
 namespace qnb {
 namespace {
 
 TEST(AudioDeviceFaults, AMissingDeviceFallsBackToSilentPlayback) {
     // A driver that does not exist stands for a machine without sound hardware.
-    setenv("SDL_AUDIODRIVER", "qnb_no_such_audio_device", 1);
+    qnb::test::set_env("SDL_AUDIODRIVER", "qnb_no_such_audio_device");
     start_sound(nullptr);
     ASSERT_TRUE(audio_device_is_open()) << SDL_GetError();
 

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ inline bool write_tone_frame(AVFormatContext* out, OutputStream& os, double seco
     av_frame_make_writable(os.frame);
     int n = os.frame->nb_samples;
     for (int i = 0; i < n; ++i) {
-        double v = amplitude * std::sin(2.0 * M_PI * hz * double(os.next_pts + i) / rate);
+        double v = amplitude * std::sin(2.0 * std::numbers::pi * hz * double(os.next_pts + i) / rate);
         for (int c = 0; c < 2; ++c) {
             switch (os.codec->sample_fmt) {
                 case AV_SAMPLE_FMT_S16P: reinterpret_cast<int16_t*>(os.frame->data[c])[i] = int16_t(v * 32767); break;

@@ -18,6 +18,7 @@
 #include "runtime/frame/display.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/input/input.h"
+#include "support/environment_changes.h"
 
 namespace qnb {
 namespace {
@@ -52,7 +53,7 @@ TEST(MovieWithoutWindow, GivesThree) {
 class MovieWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("QUENBIT_NO_MESSAGE_BOX", "1", 1);
+        qnb::test::set_env("QUENBIT_NO_MESSAGE_BOX", "1");
         test::use_dummy_audio();
         OpenGLVoredura& d = create_display();
         ASSERT_TRUE(open_display(d, nullptr, 320, 240, 0, 60, 0, 0)) << SDL_GetError();

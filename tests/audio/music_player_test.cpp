@@ -167,6 +167,13 @@ TEST_F(MusicRules, PlayingStateAndFailures) {
 
 class MusicMixer : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // The tones are made with FFmpeg's MP3 muxer and encoder; a build of FFmpeg with only
+        // the decoders the runtime needs (the Windows one) cannot make them.
+        if (av_guess_format("mp3", nullptr, nullptr) == nullptr || avcodec_find_encoder(AV_CODEC_ID_MP3) == nullptr) {
+            GTEST_SKIP() << "this FFmpeg has no MP3 encoder to make the test tones";
+        }
+    }
     void TearDown() override {
         stop_music();
         close_audio_device();

@@ -14,6 +14,9 @@
 #include "runtime/audio/wav_reader.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/memory_file.h"
+#include "support/environment_changes.h"
+#include "support/temp_folder.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -314,10 +317,9 @@ namespace {
 
 // Playback on the fallback is covered in device_fault_test.cpp; this is about what it tells.
 TEST(AudioDevice, TheFallbackToTheSilentDriverIsLoggedOnce) {
-    char pattern[] = "/tmp/qnb_audio_XXXXXX";
-    std::string folder = mkdtemp(pattern);
-    setenv("TMPDIR", (folder + "/").c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);  // what a machine without a card amounts to
+    std::string folder = qnb::test::make_temp_folder("qnb_audio_");
+    qnb::test::set_env(qnb::os::temp_folder_variable(), (folder + "/").c_str());
+    qnb::test::set_env("SDL_AUDIODRIVER", "no_such_driver");  // what a machine without a card amounts to
     start_sound(nullptr);
     ASSERT_TRUE(audio_device_is_open());
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");

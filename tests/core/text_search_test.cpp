@@ -181,7 +181,7 @@ TEST(ReplaceText, AgreesWithTheLiteralRuleOnRandomTexts) {
     };
     for (int round = 0; round < 5000; ++round) {
         std::string text = random_text(30), find = random_text(4), repl = random_text(5);
-        if (find.empty()) find = "a";
+        if (find.empty()) find.push_back('a');
         EXPECT_EQ(replace_text(RtString(text), RtString(find), RtString(repl)).str(), literal_replace(text, find, repl))
             << text << " / " << find << " -> " << repl;
     }

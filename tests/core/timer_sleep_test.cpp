@@ -1,7 +1,5 @@
 // Sleeping to deadlines on the real timer: never ending before the time asked for, learning
 // the wake margin, lowering the thread's timer slack, and odd arguments.
-#include <sys/prctl.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "runtime/core/timer.h"
 #include "runtime/core/wake_lateness.h"
+#include "runtime/os/clock.h"
 
 namespace qnb {
 namespace {
@@ -43,14 +42,17 @@ TEST(TimerSleep, ADeadlineAlreadyPassedReturnsTheCurrentReading) {
 TEST(TimerSleep, SleepingLearnsAMarginAndLowersTheThreadsTimerSlack) {
     // A fresh thread starts with the default slack and the initial margin.
     std::thread([] {
-        int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        const int64_t before = os::timer_slack_ns();
         EXPECT_DOUBLE_EQ(wake_margin_ms(), WakeLateness::kInitialMarginMs);
         for (int i = 0; i < 10; ++i) sleep_until_timer_ms(read_timer_ms() + 1.0);
         EXPECT_GE(wake_margin_ms(), WakeLateness::kPaddingMs);
         EXPECT_LE(wake_margin_ms(), WakeLateness::kMaxMarginMs);
-        int after = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
-        EXPECT_LE(after, 1000);
-        EXPECT_LE(after, before);
+        // Systems without a timer slack (-1) have nothing to lower.
+        if (before >= 0) {
+            const int64_t after = os::timer_slack_ns();
+            EXPECT_LE(after, 1000);
+            EXPECT_LE(after, before);
+        }
     }).join();
 }
 

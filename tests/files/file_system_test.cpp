@@ -96,7 +96,7 @@ TEST(FileSystem, CurrentDirectory) {
         if (c == '/') c = '\\';
     }
     ASSERT_EQ(set_current_directory(RtString(back)), 1);
-    EXPECT_EQ(current_directory().str(), std::filesystem::canonical(dir.path()).string() + "/");
+    EXPECT_EQ(current_directory().str(), std::filesystem::canonical(dir.path()).generic_string() + "/");
     EXPECT_EQ(set_current_directory(RtString(dir / "missing")), 0);
     EXPECT_EQ(set_current_directory(before), 1);
 }

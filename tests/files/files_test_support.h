@@ -1,7 +1,6 @@
 // Helpers for the file-layer tests: a fresh folder per test and whole-file read/write.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,16 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace qnb::testing_files {
 
 // A fresh empty folder under the system's temporary folder, removed when the test ends.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qnb_files_XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        if (made != nullptr) path_ = made;
-    }
+    ScratchDir() : path_(qnb::test::make_temp_folder("qnb_files_")) {}
     ~ScratchDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -1,9 +1,5 @@
 // The pack tool: packs it makes read back member for member, and a program file with an
 // appended pack reads its members through the channels and the loaders.
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,16 +29,36 @@ using testing_files::write_file;
 
 const std::string kTool = std::string(QNB_BINARY_DIR) + "/tools/packtool/packtool";
 
-// Runs a command line; returns its exit status and fills `output` with stdout and stderr.
+// Runs a command line of words split at spaces, 'quoted' words kept whole, with NAME=value
+// words before the program set in its environment; returns its exit status and fills
+// `output` with its standard output and then its standard error.
 int run(const std::string& command, std::string* output = nullptr) {
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    int status = ::pclose(pipe);
-    if (output != nullptr) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, in_word = false;
+    for (char c : command + " ") {
+        if (c == '\'') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (c == ' ' && !quoted) {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word.push_back(c);
+            in_word = true;
+        }
+    }
+    test::ChildRun child;
+    size_t first = 0;
+    while (first < words.size() && words[first].find('=') != std::string::npos &&
+           words[first].find_first_of("/\\:") > words[first].find('=')) {
+        child.set_env.push_back(words[first++]);
+    }
+    child.args.assign(words.begin() + long(first), words.end());
+    const test::ChildResult result = test::run_child(child);
+    if (output != nullptr) *output = result.out + result.err;
+    return result.exit_code;
 }
 
 std::string random_text(size_t n, uint32_t seed) {
@@ -78,7 +94,7 @@ TEST(PackTool, EveryExtractedMemberEqualsItsSource) {
     for (const auto& [path, bytes] : files) {
         write_file(dir / path, bytes);
         // Members are named without the "src/" folder.
-        arguments += " " + (dir / path) + "=" + path.substr(4);
+        arguments.append(" ").append(dir / path).append("=").append(path.substr(4));
     }
     for (const char* mode : {"", " --lzo"}) {
         SCOPED_TRACE(mode[0] != 0 ? "lzo" : "lz");
@@ -174,15 +190,18 @@ TEST(PackTool, AppendedProgramReadsItsOwnMembers) {
 
 TEST(PackTool, AppendedPackIsFoundInsideTheProgramAndReplacedByTheNext) {
     ScratchDir dir;
-    std::string program = dir / "program";
+    // Named like this program, so the system runs it (".exe" on Windows).
+    std::string program = dir / ("program" + std::filesystem::path(program_file_path().str()).extension().string());
     std::filesystem::copy_file(program_file_path().str(), program);
     std::filesystem::create_directories(dir / "Media");
     std::vector<uint8_t> bmp;
     ASSERT_TRUE(encode_bmp(test_picture(), bmp));
     write_file(dir / "Media/pic.bmp", std::string(bmp.begin(), bmp.end()));
     write_file(dir / "settings.ini", "[Video]\r\nwidth=1024\r\n");
-    const std::string members = " " + (dir / "Media/pic.bmp") + "=Media/pic.bmp " + (dir / "settings.ini") +
-                                "=settings.ini " + (dir / "Media/test.txt") + "=Media/test.txt";
+    std::string members;
+    for (const char* member : {"Media/pic.bmp", "settings.ini", "Media/test.txt"}) {
+        members.append(" ").append(dir / member).append("=").append(member);
+    }
     const std::string self_test = " --gtest_filter=PackTool.AppendedProgramReadsItsOwnMembers";
 
     write_file(dir / "Media/test.txt", "first line\r\nsecond line\r\n");
@@ -200,7 +219,8 @@ TEST(PackTool, AppendedPackIsFoundInsideTheProgramAndReplacedByTheNext) {
               0)
         << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+    const auto permissions = std::filesystem::status(program).permissions();
+    EXPECT_NE(permissions & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "runtime/files/language_table.h"
 #include "runtime/files/platform_info.h"
 #include "runtime/files/platform_queries.h"
+#include "support/environment_changes.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -64,18 +66,24 @@ TEST(PlatformInfo, LocaleNamesMapToTheTableCodes) {
 }
 
 TEST(PlatformInfo, LocaleKeyFollowsTheEnvironment) {
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
-    ::setenv("LANG", "en_GB.UTF-8", 1);
+    qnb::test::unset_env("LC_ALL");
+    qnb::test::unset_env("LC_MESSAGES");
+    qnb::test::set_env("LANG", "en_GB.UTF-8");
     EXPECT_EQ(platform_info("LOCALE"), "en");
-    ::setenv("LC_MESSAGES", "en_US.UTF-8", 1);
+    qnb::test::set_env("LC_MESSAGES", "en_US.UTF-8");
     EXPECT_EQ(platform_info("locale"), "uk");
-    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    qnb::test::set_env("LC_ALL", "ja_JP.UTF-8");
     EXPECT_EQ(platform_info("Locale"), "jp");
 }
 
+#ifdef _WIN32
+constexpr const char* kPlatformName = "WINDOWS";
+#else
+constexpr const char* kPlatformName = "LINUX";
+#endif
+
 TEST(PlatformInfo, FixedKeysAndUnknownKeys) {
-    EXPECT_EQ(platform_info(""), "LINUX");
+    EXPECT_EQ(platform_info(""), kPlatformName);
     EXPECT_EQ(platform_info("device"), "DESKTOP");
     EXPECT_EQ(platform_info("FOO"), "NO_DATA");
     EXPECT_EQ(platform_info("GLEXT:qnbNoSuchEntryPoint"), "0");
@@ -138,6 +146,10 @@ TEST(PlatformInfo, BatteryFromPowerSupplyFolders) {
 }
 
 TEST(PlatformInfo, UserFolders) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the XDG user folders are Linux's; Windows answers from its known folders "
+                    "(PlatformInfo.KnownFolders)";
+#endif
     ScratchDir dir;
     std::string home = dir / "home";
     std::filesystem::create_directories(home + "/.config");
@@ -153,27 +165,30 @@ TEST(PlatformInfo, UserFolders) {
     EXPECT_EQ(data_home_folder("", ""), "");
 
     // APPDATA creates its folder once; asking again names the same folder.
-    ::setenv("XDG_DATA_HOME", (dir / "data/nested").c_str(), 1);
+    qnb::test::set_env("XDG_DATA_HOME", (dir / "data/nested").c_str());
     RtString first = platform_info("APPDATA");
     EXPECT_EQ(first.str(), dir / "data/nested/Quenbit");
     EXPECT_TRUE(std::filesystem::is_directory(first.str()));
     RtString second = platform_info("appdata");
     EXPECT_EQ(second, first);
     EXPECT_TRUE(std::filesystem::is_empty(first.str()));
-    ::unsetenv("XDG_DATA_HOME");
+    qnb::test::unset_env("XDG_DATA_HOME");
 
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    qnb::test::set_env("HOME", home.c_str());
+    qnb::test::set_env("XDG_CONFIG_HOME", (dir / "cfg").c_str());
     EXPECT_EQ(platform_info("DOCUMENTS"), "/srv/docs");
 }
 
 TEST(PlatformInfo, TempKey) {
-    ::setenv("TEMP", "/var/tmp/mine", 1);
+    qnb::test::set_env("TEMP", "/var/tmp/mine");
     EXPECT_EQ(platform_info("temp"), "/var/tmp/mine");
-    ::unsetenv("TEMP");
-    ::setenv("TMPDIR", "/scratch/", 1);
+    qnb::test::unset_env("TEMP");
+#ifdef _WIN32
+    GTEST_SKIP() << "the fallbacks after TEMP ($TMPDIR, /tmp) are Linux's; Windows asks GetTempPathW";
+#endif
+    qnb::test::set_env(qnb::os::temp_folder_variable(), "/scratch/");
     EXPECT_EQ(platform_info("TEMP"), "/scratch");
-    ::unsetenv("TMPDIR");
+    qnb::test::unset_env(qnb::os::temp_folder_variable());
     EXPECT_EQ(platform_info("TEMP"), "/tmp");
 }
 

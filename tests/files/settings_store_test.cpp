@@ -1,9 +1,8 @@
 // The INI store and the line store: parsing, lookups, updates, the cache by name and the
 // crash-safe write-back.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +14,8 @@
 #include "runtime/files/ini_store.h"
 #include "runtime/files/line_store.h"
 #include "runtime/files/memory_file.h"
+#include "runtime/os/environment.h"
+#include "runtime/os/processes.h"
 
 namespace qnb {
 namespace {
@@ -118,16 +119,16 @@ TEST_F(Settings, IniWriteBackNeverLosesTheOldFile) {
     std::string path = dir / "safe.ini";
     write_file(path, "[A]\r\nk=old\r\n");
     std::string link = dir / "safe.link";
-    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    std::filesystem::create_hard_link(path, link);
     ini_open(RtString(path));
     ini_put("A", "k", "new");
 
     // While the new file cannot be made, the old one stays whole and the change stays pending.
-    std::string blocker = path + ".tmp" + std::to_string(::getpid());
-    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    std::string blocker = path + ".tmp" + std::to_string(os::current_process_id());
+    ASSERT_TRUE(std::filesystem::create_directory(blocker));
     ini_write_back();
     EXPECT_EQ(read_file(path), "[A]\r\nk=old\r\n");
-    ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(blocker));
     ini_write_back();
     EXPECT_EQ(read_file(path), "[A]\r\nk=new\r\n");
     // The new contents arrived as a new file renamed over the old one, never by emptying it.
@@ -136,8 +137,13 @@ TEST_F(Settings, IniWriteBackNeverLosesTheOldFile) {
 }
 
 TEST_F(Settings, StoresWriteBackAtProgramEnd) {
-    std::string ini = dir / "end.ini";
-    std::string lines = dir / "end.txt";
+    // Where a death test's child is a new run of this program (Windows), it makes a scratch
+    // folder of its own: it writes into its parent's, named in the environment.
+    const char* parents = std::getenv("QNB_END_FOLDER");
+    const std::string folder = parents != nullptr ? parents : dir.path();
+    os::set_environment_variable("QNB_END_FOLDER", folder.c_str());
+    std::string ini = folder + "/end.ini";
+    std::string lines = folder + "/end.txt";
     EXPECT_EXIT(
         {
             ini_open(RtString(ini));

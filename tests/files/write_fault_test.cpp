@@ -69,8 +69,12 @@ protected:
         c.update(RtString(path));
         {
             std::unique_ptr<Fault> fault = make_fault();
-            if constexpr (std::is_same_v<Fault, test::ReadOnlyFolder>) {
-                if (!fault->active()) GTEST_SKIP() << "this file system cannot refuse new files";
+            if (!fault->active()) {
+                if constexpr (std::is_same_v<Fault, test::ReadOnlyFolder>) {
+                    GTEST_SKIP() << "this file system cannot refuse new files";
+                } else {
+                    GTEST_SKIP() << "this system cannot limit the size of a process's files";
+                }
             }
             c.write_back();
         }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "runtime/core/last_error.h"
 #include "runtime/frame/debug_hook.h"
+#include "support/environment_changes.h"
+#include "support/temp_folder.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -19,16 +22,19 @@ namespace {
 class LogFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qnb_log_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        old_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-        setenv("TMPDIR", folder_.c_str(), 1);  // no trailing slash: the path adds one
+        folder_ = qnb::test::make_temp_folder("qnb_log_");
+        ASSERT_FALSE(folder_.empty());
+        old_ = std::getenv(qnb::os::temp_folder_variable()) ? std::getenv(qnb::os::temp_folder_variable()) : "";
+        qnb::test::set_env(qnb::os::temp_folder_variable(), folder_.c_str());  // no trailing slash: the path adds one
     }
     void TearDown() override {
         std::remove((folder_ + "/ErrorLog.txt").c_str());
-        rmdir(folder_.c_str());
-        if (old_.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_.c_str(), 1);
+        std::filesystem::remove(folder_);
+        if (old_.empty()) {
+            qnb::test::unset_env(qnb::os::temp_folder_variable());
+        } else {
+            qnb::test::set_env(qnb::os::temp_folder_variable(), old_.c_str());
+        }
     }
     std::string log_text() const {
         std::ifstream in(folder_ + "/ErrorLog.txt", std::ios::binary);
@@ -36,12 +42,14 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
-    bool log_exists() const { return access((folder_ + "/ErrorLog.txt").c_str(), F_OK) == 0; }
+    bool log_exists() const { return std::filesystem::exists(folder_ + "/ErrorLog.txt"); }
     std::string folder_, old_;
 };
 
 TEST_F(LogFolder, WritesAppendAndEachRunStartsFresh) {
-    EXPECT_EQ(log_file_path().str(), folder_ + "/ErrorLog.txt");
+    // The same place, whichever separators the system writes.
+    EXPECT_EQ(std::filesystem::path(log_file_path().str()).generic_string(),
+              std::filesystem::path(folder_ + "/ErrorLog.txt").generic_string());
     write_log("");
     EXPECT_TRUE(log_exists());  // an empty text still creates the file
     EXPECT_EQ(log_text(), "");
@@ -55,7 +63,7 @@ TEST_F(LogFolder, WritesAppendAndEachRunStartsFresh) {
 }
 
 TEST_F(LogFolder, UnwritableFolderDropsTheLineQuietly) {
-    setenv("TMPDIR", "/nonexistent/folder/", 1);
+    qnb::test::set_env(qnb::os::temp_folder_variable(), "/nonexistent/folder/");
     write_log("lost\n");
     EXPECT_FALSE(log_exists());
 }

@@ -12,9 +12,18 @@
 #include <unistd.h>
 
 #include "runtime/frame/pause_events.h"
+#include "support/environment_changes.h"
+#include "support/temp_folder.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
+
+#ifdef _WIN32
+constexpr bool kNoPosixShell = true;
+#else
+constexpr bool kNoPosixShell = false;
+#endif
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,28 +36,31 @@ std::string read_file(const std::string& path) {
 class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qnb_ext_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        setenv("TMPDIR", folder_.c_str(), 1);
+        folder_ = qnb::test::make_temp_folder("qnb_ext_");
+        ASSERT_FALSE(folder_.empty());
+        qnb::test::set_env(qnb::os::temp_folder_variable(), folder_.c_str());
     }
     void TearDown() override {
-        std::string command = "rm -rf '" + folder_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        unsetenv("TMPDIR");
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+        EXPECT_FALSE(error) << error.message();
+        qnb::test::unset_env(qnb::os::temp_folder_variable());
     }
     std::string folder_;
 };
 
 TEST_F(ScratchFolder, WaitedProgramGivesItsExitCode) {
-    RtString command("sh -c \"exit 3\"");
+    // The system's command interpreter ends with the code it is told.
+    const std::string line = kNoPosixShell ? "cmd /c \"exit 3\"" : "sh -c \"exit 3\"";
+    RtString command(line.c_str());
     int32_t code = -1;
     EXPECT_EQ(start_program(command, 1, 1, code), 1);
     EXPECT_EQ(code, 3);
-    EXPECT_EQ(command.str(), "sh -c \"exit 3\"");  // the command line survives the call
+    EXPECT_EQ(command.str(), line);  // the command line survives the call
 }
 
 TEST_F(ScratchFolder, ProgramRunsWithQuotedArguments) {
+    if (kNoPosixShell) GTEST_SKIP() << "runs POSIX shell programs (sh, sleep, xdg-open)";
     std::string out = folder_ + "/out file.txt";
     {
         std::ofstream script(folder_ + "/args.sh");
@@ -71,6 +83,7 @@ TEST_F(ScratchFolder, MissingProgramReturnsZero) {
 }
 
 TEST_F(ScratchFolder, UnwaitedProgramReturnsAtOnce) {
+    if (kNoPosixShell) GTEST_SKIP() << "runs POSIX shell programs (sh, sleep, xdg-open)";
     RtString command("sleep 2");
     int32_t code = -1;
     auto t0 = std::chrono::steady_clock::now();
@@ -81,14 +94,23 @@ TEST_F(ScratchFolder, UnwaitedProgramReturnsAtOnce) {
 
 using StrlenFunction = size_t (*)(const char*);
 
+// The C library by this system's name for it, in upper case for the second declaration.
+#ifdef _WIN32
+constexpr const char* kCLibrary = "msvcrt.dll";
+constexpr const char* kCLibraryUpper = "MSVCRT.DLL";
+#else
+constexpr const char* kCLibrary = "libc.so.6";
+constexpr const char* kCLibraryUpper = "LIBC.SO.6";
+#endif
+
 TEST_F(ScratchFolder, DeclarationsBindSystemLibraryEntries) {
     void* strlen_slot = nullptr;
     void* upper_case_slot = nullptr;
     void* missing_entry_slot = reinterpret_cast<void*>(1);
     void* missing_module_slot = reinterpret_cast<void*>(2);
-    register_declaration("libc.so.6", "strlen", &strlen_slot);
-    register_declaration("LIBC.SO.6", "abs", &upper_case_slot);  // same module, other case
-    register_declaration("libc.so.6", "qnb_no_such_entry", &missing_entry_slot);
+    register_declaration(kCLibrary, "strlen", &strlen_slot);
+    register_declaration(kCLibraryUpper, "abs", &upper_case_slot);  // same module, other case
+    register_declaration(kCLibrary, "qnb_no_such_entry", &missing_entry_slot);
     register_declaration("libqnb-missing.so", "anything", &missing_module_slot);
     bind_declarations();
     ASSERT_NE(strlen_slot, nullptr);
@@ -110,10 +132,11 @@ TEST_F(ScratchFolder, DeclarationsBindSystemLibraryEntries) {
 
 TEST_F(ScratchFolder, EmptyDeclarationTableLogsNothing) {
     bind_declarations();
-    EXPECT_EQ(access((folder_ + "/ErrorLog.txt").c_str(), F_OK), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/ErrorLog.txt"));
 }
 
 TEST_F(ScratchFolder, OpenDocumentWithEscapeQuitsEndsAfterTheDesktopTookIt) {
+    if (kNoPosixShell) GTEST_SKIP() << "runs POSIX shell programs (sh, sleep, xdg-open)";
     // A stand-in "xdg-open" on PATH records what it was handed.
     std::string tool = folder_ + "/xdg-open";
     {
@@ -122,7 +145,7 @@ TEST_F(ScratchFolder, OpenDocumentWithEscapeQuitsEndsAfterTheDesktopTookIt) {
     }
     chmod(tool.c_str(), 0755);
     std::string path = folder_ + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
-    setenv("PATH", path.c_str(), 1);
+    qnb::test::set_env("PATH", path.c_str());
     EXPECT_EXIT(
         {
             set_escape_quits(1);
@@ -135,20 +158,20 @@ TEST_F(ScratchFolder, OpenDocumentWithEscapeQuitsEndsAfterTheDesktopTookIt) {
 }
 
 TEST(Console, ReadsLinesWithoutLineFeedAndEmptyAtEnd) {
-    char pattern[] = "/tmp/qnb_console_XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
+    const std::string pattern = qnb::test::make_temp_file("qnb_console_");
+    ASSERT_FALSE(pattern.empty());
     std::string text = "first line\nsecond\n" + std::string(5000, 'x');
-    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
-    close(fd);
-    ASSERT_NE(std::freopen(pattern, "r", stdin), nullptr);
+    std::ofstream(pattern, std::ios::binary) << text;
+    ASSERT_NE(std::freopen(pattern.c_str(), "r", stdin), nullptr);
     open_console();
     EXPECT_EQ(read_console_line().str(), "first line");
     EXPECT_EQ(read_console_line().str(), "second");
     EXPECT_EQ(read_console_line().length(), 4095u);  // at most 4095 characters a read
     EXPECT_EQ(read_console_line().length(), 905u);
     EXPECT_EQ(read_console_line().str(), "");
-    unlink(pattern);
+    // Windows keeps a file that standard input still reads from: it stays until the test ends.
+    std::error_code still_open;
+    std::filesystem::remove(pattern, still_open);
 }
 
 }  // namespace

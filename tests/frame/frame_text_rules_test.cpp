@@ -90,6 +90,9 @@ TEST(SoftwareDriver, RecognisesSoftwareRenderers) {
     EXPECT_TRUE(is_software_renderer("softpipe"));
     EXPECT_TRUE(is_software_renderer("Software Rasterizer"));
     EXPECT_TRUE(is_software_renderer("Mesa Windows GDI Driver"));
+    EXPECT_TRUE(is_software_renderer("GDI Generic"));
+    EXPECT_TRUE(is_software_renderer("Microsoft Basic Render Driver"));
+    EXPECT_FALSE(is_software_renderer("NVIDIA GeForce GTX 1060/PCIe/SSE2"));
     EXPECT_FALSE(is_software_renderer("AMD Radeon RX 6600 (radeonsi, navi23)"));
     EXPECT_FALSE(is_software_renderer(""));
     EXPECT_FALSE(is_software_renderer(nullptr));

@@ -5,12 +5,12 @@
 // program, since a forked copy of a process that already used OpenGL can hang in the driver.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "runtime/frame/debug_hook.h"
 #include "runtime/frame/engine_globals.h"
 #include "runtime/frame/program_entry.h"
+#include "support/environment_changes.h"
 
 namespace qnb {
 namespace {
@@ -30,7 +31,7 @@ using testing_frame::read_lines;
 std::string g_folder;  // the test's private folder (also TMPDIR)
 
 void append_to(const std::string& name, const std::string& text) {
-    FILE* file = std::fopen((g_folder + "/" + name).c_str(), "a");
+    FILE* file = std::fopen((g_folder + "/" + name).c_str(), "ab");
     if (file == nullptr) return;
     std::fputs(text.c_str(), file);
     std::fclose(file);
@@ -46,8 +47,9 @@ void quit_handler() {
 const HandlerEntry kHandlers[] = {{quit_handler, "QNB_ON_QUIT"}, {nullptr, nullptr}};
 
 int report_folder_and_return() {
-    char cwd[PATH_MAX] = {};
-    append_to("cwd.txt", getcwd(cwd, sizeof cwd) ? cwd : "?");
+    std::error_code error;
+    const std::string cwd = std::filesystem::current_path(error).generic_string();
+    append_to("cwd.txt", error ? "?" : cwd.c_str());
     return 5;
 }
 
@@ -70,9 +72,12 @@ ProgramDescription program(int (*main_routine)(), int debug_build) {
 
 // Runs the program in a child with its standard output in stdout.txt.
 void run_in_child(const ProgramDescription& p) {
-    std::freopen((g_folder + "/stdout.txt").c_str(), "w", stdout);
+    // Binary: the lines arrive as the program wrote them, without Windows' "\r\n".
+    std::freopen((g_folder + "/stdout.txt").c_str(), "wb", stdout);
     // Started from elsewhere: the engine must move to the program's folder itself.
-    if (chdir("/") != 0) std::abort();
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::current_path().root_path(), error);
+    if (error) std::abort();
     char* argv[] = {const_cast<char*>("test_frame"), nullptr};
     run_program(1, argv, p);
 }
@@ -146,7 +151,7 @@ TEST_F(StartupShutdown, DebugBuildReportsWhereTheProgramEnded) {
 
 TEST_F(StartupShutdown, WindowThatCannotOpenIsReportedAndEndsTheProgram) {
     auto child = [] {
-        setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+        qnb::test::set_env("SDL_VIDEODRIVER", "no-such-video-driver");
         run_in_child(program(report_folder_and_return, 0));
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(1),

@@ -42,6 +42,7 @@ protected:
     static constexpr int kHeight = 48;
 
     void SetUp() override {
+        SDL_SetMainReady();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "render tests need a display: " << SDL_GetError();
         const GlContextKind kind = context_kind_from_environment(GlContextKind::kCompatibility);
         set_context_kind_attributes(kind);

@@ -1,7 +1,7 @@
 // Fonts: loading, the built-in fallback, printing and measuring, read back from the window.
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "draw_fixture.h"
@@ -10,6 +10,8 @@
 #include "runtime/gfx2d/fonts.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "support/temp_folder.h"
+#include "runtime/os/processes.h"
 
 namespace qnb {
 namespace {
@@ -44,7 +46,7 @@ protected:
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(as_bmp ? encode_bmp(p, bytes) : encode_png(p, bytes));
         const std::string path =
-            at.empty() ? "/tmp/qnb_font_test_" + std::to_string(getpid()) + (as_bmp ? ".bmp" : ".png") : at;
+            at.empty() ? "/tmp/qnb_font_test_" + std::to_string(qnb::os::current_process_id()) + (as_bmp ? ".bmp" : ".png") : at;
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -97,12 +99,10 @@ TEST_F(Fonts, BmpFontsTakeTheColourKeyAsBackground) {
 }
 
 TEST_F(Fonts, DefaultFontIsTheFirstFileFound) {
-    char dir_template[] = "/tmp/qnb_default_font_XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
-    char old_dir[4096];
-    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string dir = qnb::test::make_temp_folder("qnb_default_font_");
+    ASSERT_FALSE(dir.empty());
+    const std::filesystem::path old_dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     // Without any file the built-in font stays and no error is reported.
     prepare_font_slot(0);
     set_font(0);
@@ -115,10 +115,10 @@ TEST_F(Fonts, DefaultFontIsTheFirstFileFound) {
     load_default_font();
     EXPECT_EQ(current_font(), 0);
     EXPECT_EQ(text_width("A", true), 4);
-    ASSERT_EQ(chdir(old_dir), 0);
+    std::filesystem::current_path(old_dir);
     std::remove((dir + "/smalfont.bmp").c_str());
     files_.clear();
-    rmdir(dir.c_str());
+    std::filesystem::remove(dir);
 }
 
 TEST_F(Fonts, FailedLoadLeavesTheBuiltinFont) {

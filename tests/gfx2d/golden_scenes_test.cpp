@@ -7,7 +7,6 @@
 // other drivers differ in their last bits, so the cases skip there. To make the picture of a
 // new scene: QNB_WRITE_GOLDEN=1 test_gfx2d --gtest_filter='*GoldenScenes*new_scene'. Never
 // rewrite a picture to make a failing case pass.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +30,7 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/sprite_commands.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/os/processes.h"
 
 namespace qnb {
 namespace {
@@ -128,7 +128,7 @@ protected:
                 }
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(encode_png(picture, bytes));
-        const std::string path = "/tmp/qnb_golden_font_" + std::to_string(getpid()) + ".png";
+        const std::string path = "/tmp/qnb_golden_font_" + std::to_string(qnb::os::current_process_id()) + ".png";
         {
             std::ofstream out(path, std::ios::binary);
             out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -166,7 +166,7 @@ protected:
         ASSERT_TRUE(in) << "no golden picture " << golden;
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         PixelImage expected;
-        ASSERT_TRUE(decode_png(bytes.data(), bytes.size(), expected, kNoColourKey, golden.c_str()));
+        ASSERT_TRUE(decode_png(bytes.data(), bytes.size(), expected, kNoColourKey, golden.string().c_str()));
         ASSERT_EQ(expected.width, kWidth);
         ASSERT_EQ(expected.height, kHeight);
         int differing = 0, worst = 0;

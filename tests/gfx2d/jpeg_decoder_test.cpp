@@ -11,6 +11,8 @@
 #include "image_fixtures.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "texture_reference.h"
+#include "support/environment_changes.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -148,7 +150,7 @@ TEST(JpegDecoder, FourComponentsCopyAndOtherCountsFailWithALogLine) {
 
     const std::string dir = "/tmp/qnb_jpeg_log_" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
-    setenv("TMPDIR", dir.c_str(), 1);
+    qnb::test::set_env(qnb::os::temp_folder_variable(), dir.c_str());
     std::vector<uint8_t> two(16 * 16 * 2, 77);
     file = make_jpeg(16, 16, 2, two, false);
     EXPECT_FALSE(decode_jpeg(file.data(), file.size(), image));
@@ -156,6 +158,7 @@ TEST(JpegDecoder, FourComponentsCopyAndOtherCountsFailWithALogLine) {
     std::ifstream log(dir + "/ErrorLog.txt");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "JPEG: Channels: 2 not supported!\n");
+    log.close();  // Windows removes no folder with a file open in it
     std::filesystem::remove_all(dir);
 }
 

@@ -14,6 +14,8 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/sprite_commands.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/os/system_folders.h"
+#include "support/environment_changes.h"
 
 namespace qnb {
 namespace {
@@ -33,7 +35,7 @@ protected:
         dir_ = base / ("qnb_screens_" + std::to_string(getpid()));
         fs::create_directories(dir_);
         // The log goes to this test's own folder.
-        setenv("TMPDIR", dir_.c_str(), 1);
+        qnb::test::set_env(qnb::os::temp_folder_variable(), dir_.string().c_str());
         DrawTest::SetUp();
         load_framebuffer_entry_points();
         ASSERT_TRUE(framebuffers_available());

@@ -10,6 +10,7 @@
 
 #include "runtime/gfx2d/image_encoder.h"
 #include "support/write_faults.h"
+#include "support/temp_folder.h"
 
 namespace qnb {
 namespace {
@@ -31,9 +32,8 @@ PixelImage gradient(int w, int h) {
 class SaveFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qnb_save_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = qnb::test::make_temp_folder("qnb_save_");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
     long entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
@@ -48,6 +48,7 @@ TEST_F(SaveFaults, AFullDiskKeepsTheOlderPictureInEveryFormat) {
         std::ofstream(target, std::ios::binary) << "older picture";
         {
             test::FullDisk full(64);
+            if (!full.active()) GTEST_SKIP() << "this system cannot limit the size of a process's files";
             EXPECT_FALSE(encode_image(RtString(target.string()), image));
         }
         EXPECT_EQ(read_all(target), "older picture");

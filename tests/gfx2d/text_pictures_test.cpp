@@ -2,7 +2,6 @@
 // that a text printed from its picture shows exactly what its glyphs showed.
 #include "runtime/gfx2d/text_pictures.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "runtime/gfx2d/fonts.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/os/processes.h"
 
 namespace qnb {
 namespace {
@@ -144,7 +144,7 @@ protected:
                 std::copy_n(design.at(x, y), 4, picture.at(x, y));
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(encode_png(picture, bytes));
-        const std::string path = "/tmp/qnb_text_pictures_" + std::to_string(getpid()) + ".png";
+        const std::string path = "/tmp/qnb_text_pictures_" + std::to_string(qnb::os::current_process_id()) + ".png";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         load_font(RtString(path), n);
         std::remove(path.c_str());

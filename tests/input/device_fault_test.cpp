@@ -47,6 +47,7 @@ TEST_F(JoystickFaults, NoJoystickReadsAsResting) {
 }
 
 TEST_F(JoystickFaults, AJoystickPulledOutReadsAsResting) {
+    SDL_SetMainReady();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 32, 1);
     ASSERT_GE(device, 0) << SDL_GetError();

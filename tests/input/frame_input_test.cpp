@@ -13,6 +13,7 @@
 #include "runtime/frame/frame_loop.h"
 #include "runtime/frame/pause_events.h"
 #include "runtime/input/input.h"
+#include "support/environment_changes.h"
 
 namespace qnb {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class FrameInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("QUENBIT_NO_MESSAGE_BOX", "1", 1);
+        qnb::test::set_env("QUENBIT_NO_MESSAGE_BOX", "1");
         OpenGLVoredura& d = create_display();
         ASSERT_TRUE(open_display(d, nullptr, 320, 240, 0, 60, 0, 0)) << SDL_GetError();
         set_windowed(d);
@@ -124,7 +125,7 @@ protected:
     void SetUp() override {}
     void TearDown() override {}
     static void open_window() {
-        setenv("QUENBIT_NO_MESSAGE_BOX", "1", 1);
+        qnb::test::set_env("QUENBIT_NO_MESSAGE_BOX", "1");
         OpenGLVoredura& d = create_display();
         if (!open_display(d, nullptr, 320, 240, 0, 60, 0, 0)) std::exit(3);
         set_windowed(d);

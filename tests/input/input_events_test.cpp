@@ -14,6 +14,8 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/input/input.h"
 #include "runtime/input/input_state.h"
+#include "support/environment_changes.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -285,6 +287,7 @@ TEST_F(InputEvents, ShownPointerReadsWindowPositionButtonsAndWheel) {
 }
 
 TEST_F(InputEvents, VirtualJoystickAxesButtonsAndHat) {
+    SDL_SetMainReady();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 32, 1);
     ASSERT_GE(device, 0) << SDL_GetError();
@@ -345,8 +348,9 @@ TEST_F(InputEvents, VirtualJoystickAxesButtonsAndHat) {
 TEST_F(InputEvents, JoysticksPluggedInWhileRunningTakeTheFirstFreeSlot) {
     std::string folder = testing::TempDir() + "/hotplug_log";
     std::filesystem::create_directories(folder);
-    setenv("TMPDIR", folder.c_str(), 1);
+    qnb::test::set_env(qnb::os::temp_folder_variable(), folder.c_str());
     delete_log();
+    SDL_SetMainReady();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     start_input(nullptr, false);
     if (joystick_count() != 0) GTEST_SKIP() << "a real joystick is connected";
@@ -405,6 +409,7 @@ TEST_F(InputEvents, JoysticksPluggedInWhileRunningTakeTheFirstFreeSlot) {
                              "Joystick 1 removed\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing from the log:\n" << text;
     }
+    log.close();  // Windows removes no folder with a file open in it
     std::filesystem::remove_all(folder);
 }
 

@@ -10,10 +10,13 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+#include <filesystem>
 
 #include "runtime/files/memory_file.h"
 #include "runtime/model3d/normal_table.h"
+#include "support/environment_changes.h"
+#include "support/temp_folder.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -132,10 +135,8 @@ TEST(NormalTable, LookupAgreesWithTheWholeTableScan) {
 
 TEST(ModelFile, WriteAndReadBackThroughDiskAndMemoryFiles) {
     const Model original = sample_model();
-    char pattern[] = "/tmp/qnb_model_XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string pattern = qnb::test::make_temp_file("qnb_model_");
+    ASSERT_FALSE(pattern.empty());
     ASSERT_TRUE(write_model_file(RtString(pattern), original));
     std::vector<uint8_t> bytes = encode_model(original);
     EXPECT_EQ(bytes.size(), 24u + 4 * 4 + 5 * 8 + 3 * (4 + 5 * 14));
@@ -143,7 +144,7 @@ TEST(ModelFile, WriteAndReadBackThroughDiskAndMemoryFiles) {
     Model from_disk, from_memory;
     ASSERT_EQ(read_model_file(RtString(pattern), from_disk), ModelReadResult::kRead);
     ASSERT_EQ(read_model_file(memory_file_name(bytes.data(), bytes.size()), from_memory), ModelReadResult::kRead);
-    unlink(pattern);
+    std::filesystem::remove(pattern);
     for (const Model* read : {&from_disk, &from_memory}) {
         ASSERT_EQ(read->frame_count(), 3);
         EXPECT_EQ(read->colours, original.colours);
@@ -181,15 +182,14 @@ TEST(ModelFile, WriteAndReadBackThroughDiskAndMemoryFiles) {
 class LogFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qnb_modellog_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        setenv("TMPDIR", folder_.c_str(), 1);
+        folder_ = qnb::test::make_temp_folder("qnb_modellog_");
+        ASSERT_FALSE(folder_.empty());
+        qnb::test::set_env(qnb::os::temp_folder_variable(), folder_.c_str());
     }
     void TearDown() override {
         std::remove((folder_ + "/ErrorLog.txt").c_str());
         rmdir(folder_.c_str());
-        unsetenv("TMPDIR");
+        qnb::test::unset_env(qnb::os::temp_folder_variable());
     }
     std::string log_text() const {
         std::ifstream in(folder_ + "/ErrorLog.txt");

@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "environment_override.h"
 #include "runtime/net/net.h"
 #include "tls_peers.h"
+#include "support/environment_changes.h"
+#include "runtime/os/system_folders.h"
 
 namespace qnb {
 namespace {
@@ -28,11 +29,23 @@ class HttpsDownload : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(certificates_.ok());
+        // The log goes to $TMPDIR; a folder of its own lets the test count its lines.
+        const char* tmp = std::getenv(qnb::os::temp_folder_variable());
+        saved_tmpdir_ = tmp != nullptr ? tmp : "";
+        had_tmpdir_ = tmp != nullptr;
+        qnb::test::set_env(qnb::os::temp_folder_variable(), log_folder_.path().c_str());
+        qnb::test::set_env("QUENBIT_CA_FILE", certificates_.ca_file().c_str());
         good_ = certificates_.issue("localhost", CertificateSpec{});
     }
     void TearDown() override {
         EXPECT_EQ(net_start_count(), 0);
         EXPECT_EQ(descriptors_.now(), descriptors_.before());
+        qnb::test::unset_env("QUENBIT_CA_FILE");
+        if (had_tmpdir_) {
+            qnb::test::set_env(qnb::os::temp_folder_variable(), saved_tmpdir_.c_str());
+        } else {
+            qnb::test::unset_env(qnb::os::temp_folder_variable());
+        }
     }
 
     std::vector<std::string> log_lines() const {
@@ -57,13 +70,10 @@ protected:
     TempFolder certificate_folder_;
     qnb_test::TestCertificates certificates_{certificate_folder_.path()};
     CertificateFiles good_;
-    // The log goes to the temporary folder ($TMPDIR on Linux, %TMP% on Windows); a folder of
-    // its own lets the test count its lines.
-    qnb_test::EnvironmentOverride tmpdir_{"TMPDIR", log_folder_.path()};
-    qnb_test::EnvironmentOverride tmp_{"TMP", log_folder_.path()};
-    qnb_test::EnvironmentOverride ca_file_{"QUENBIT_CA_FILE", certificates_.ca_file()};
 
 private:
+    std::string saved_tmpdir_;
+    bool had_tmpdir_ = false;
     qnb_test::DescriptorCount descriptors_;
 };
 
@@ -215,10 +225,10 @@ TEST_F(HttpsDownload, TheTrustedCertificatesComeFromTheStoreInUse) {
     ASSERT_EQ(https_get_to_text("localhost", "/x", server.port(), 100, 2000), "secret");
 
     // The system's store does not know the test CA.
-    qnb_test::unset_environment("QUENBIT_CA_FILE");
+    qnb::test::unset_env("QUENBIT_CA_FILE");
     expect_failed_download_keeps_older_file("localhost", server.port(), 2000, 10061);
     // A CA file that cannot be read trusts nothing, rather than falling back to the system.
-    qnb_test::set_environment("QUENBIT_CA_FILE", certificate_folder_.file("missing.pem"));
+    qnb::test::set_env("QUENBIT_CA_FILE", certificate_folder_.file("missing.pem").c_str());
     expect_failed_download_keeps_older_file("localhost", server.port(), 2000, 10061);
 
     std::vector<std::string> log = log_lines();

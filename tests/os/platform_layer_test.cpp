@@ -1,11 +1,11 @@
 // The platform layer's clock, paths, processes and libraries against what the system shows
 // by other means.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,9 +61,12 @@ TEST(NativePaths, ListStatusMakeRemoveAndRename) {
     ASSERT_TRUE(qnb::os::path_status((dir / "a.txt").c_str(), &status));
     EXPECT_FALSE(status.is_folder);
     EXPECT_EQ(status.size, 5);
-    struct stat st{};
-    ASSERT_EQ(::stat((dir / "a.txt").c_str(), &st), 0);
-    EXPECT_EQ(status.modified_ns, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    // The same time as the C++ library reads it. Its Windows build keeps whole seconds only,
+    // so the two agree to within one.
+    const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(dir / "a.txt"));
+    const int64_t written_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    EXPECT_LT(std::llabs(status.modified_ns - written_ns), 1000000000LL);
     ASSERT_TRUE(qnb::os::path_status((dir / "sub").c_str(), &status));
     EXPECT_TRUE(status.is_folder);
     EXPECT_FALSE(qnb::os::path_status((dir / "missing").c_str(), &status));
@@ -88,12 +91,17 @@ TEST(NativeFile, PositionedReadsAndWritesAndRefusedOpens) {
 
     EXPECT_FALSE(file.open((dir / "missing").c_str(), qnb::os::FileAccess::kRead));
     // A private temporary file is never written through a link someone placed at its name.
-    std::filesystem::create_symlink(dir / "elsewhere", dir / "link");
+    std::error_code no_links;
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "link", no_links);
+    if (no_links) GTEST_SKIP() << "this system makes no symbolic links here: " << no_links.message();
     EXPECT_FALSE(file.open((dir / "link").c_str(), qnb::os::FileAccess::kWriteNewPrivate));
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 TEST(Processes, ExitCodesSignalsAndProgramsThatDoNotExist) {
+#ifdef _WIN32
+    GTEST_SKIP() << "uses the POSIX shell and signals (ChildProgram.ExitCodesAndArgumentsArrive covers Windows)";
+#endif
     struct Case {
         std::vector<std::string> words;
         int exit_code;
@@ -123,8 +131,19 @@ TEST(Processes, ExitCodesSignalsAndProgramsThatDoNotExist) {
     EXPECT_LT(std::chrono::steady_clock::now(), deadline);
 }
 
+// A library with the C functions, and one every program has loaded, by this system's names.
+#ifdef _WIN32
+constexpr const char* kMathLibrary = "msvcrt.dll";
+constexpr const char* kAlwaysLoaded = "kernel32.dll";
+constexpr const char* kMissingLibrary = "qnb-no-such-library.dll";
+#else
+constexpr const char* kMathLibrary = "libm.so.6";
+constexpr const char* kAlwaysLoaded = "libc.so.6";
+constexpr const char* kMissingLibrary = "libqnb-no-such-library.so";
+#endif
+
 TEST(DynamicLibrary, OpenFindCloseAndAskWhatIsLoaded) {
-    qnb::os::Library math = qnb::os::open_library("libm.so.6");
+    qnb::os::Library math = qnb::os::open_library(kMathLibrary);
     ASSERT_NE(math, nullptr);
     auto cosine = reinterpret_cast<double (*)(double)>(qnb::os::library_symbol(math, "cos"));
     ASSERT_NE(cosine, nullptr);
@@ -132,18 +151,25 @@ TEST(DynamicLibrary, OpenFindCloseAndAskWhatIsLoaded) {
     EXPECT_EQ(qnb::os::library_symbol(math, "qnb_no_such_symbol"), nullptr);
     qnb::os::close_library(math);
 
-    EXPECT_EQ(qnb::os::open_library("libqnb-no-such-library.so"), nullptr);
-    // The C library is loaded in every program; a library nobody loaded is not loaded by asking.
-    qnb::os::Library c = qnb::os::loaded_library("libc.so.6");
+    EXPECT_EQ(qnb::os::open_library(kMissingLibrary), nullptr);
+    // The system's base library is loaded in every program; a library nobody loaded is not
+    // loaded by asking.
+    qnb::os::Library c = qnb::os::loaded_library(kAlwaysLoaded);
     EXPECT_NE(c, nullptr);
     qnb::os::close_library(c);
-    EXPECT_EQ(qnb::os::loaded_library("libqnb-no-such-library.so"), nullptr);
+    EXPECT_EQ(qnb::os::loaded_library(kMissingLibrary), nullptr);
 }
 
 TEST(ProgramIdentity, TheProgramsOwnFileAndArguments) {
     const std::string& path = qnb::os::program_file();
     ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
+    EXPECT_EQ(std::filesystem::path(path).stem(), "test_os");
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+#ifdef __linux__
+    // Linux shows the running program as a file: it is the same file.
     EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe"));
+#endif
     const std::vector<std::string>& arguments = qnb::os::program_arguments();
     ASSERT_FALSE(arguments.empty());
     EXPECT_EQ(std::filesystem::path(arguments[0]).filename(), std::filesystem::path(path).filename());

@@ -1,7 +1,6 @@
 // The crash-safe replace: the target holds either its old bytes or the new ones, never a mix,
 // and no temporary file is left behind whichever way it ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -40,7 +39,7 @@ TEST_F(ReplacingFile, NewBytesArriveAsANewFileRenamedOverTheOld) {
     // A second name for the old file: it must keep the old bytes, so the target was replaced,
     // never emptied and rewritten in place.
     std::string link = dir / "target.link";
-    ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
+    std::filesystem::create_hard_link(target, link);
 
     // Small pieces are gathered, a large one goes straight through: both arrive in order.
     const std::string fresh(300000, 'n');
@@ -60,6 +59,7 @@ TEST_F(ReplacingFile, AFailedWriteKeepsTheOldFile) {
     const std::string big(64 * 1024, 'x');
     {
         qnb::test::FullDisk disk(16 * 1024);  // the disk fills up part-way through the write
+        if (!disk.active()) GTEST_SKIP() << "this system cannot limit the size of a process's files";
         EXPECT_FALSE(qnb::os::replace_file(target, big.data(), big.size(), qnb::os::Durability::kFlushedToDisk));
     }
     expect_untouched();

@@ -11,8 +11,6 @@
 // member when its name equals the end of the path a program asks for. "append" writes the
 // pack behind the program file with positions counted from the end, so the program finds
 // its data inside itself; a pack appended earlier is replaced.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "runtime/files/pack_archive.h"
+#include "runtime/os/native_paths.h"
 
 namespace {
 
@@ -152,10 +151,12 @@ int create(bool lzo, bool append, int argc, char** argv, int first) {
     program.resize(existing_pack_start(program));
     program.insert(program.end(), image.begin(), image.end());
     // Written beside the program and renamed over it, keeping its permissions.
-    struct stat st;
-    mode_t mode = ::stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : 0755;
+    std::error_code error;
+    const std::filesystem::perms permissions = std::filesystem::status(target, error).permissions();
     std::string temp = target + ".packtool-tmp";
-    if (!write_all(temp, program) || ::chmod(temp.c_str(), mode) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
+    bool written = write_all(temp, program);
+    if (written && !error) std::filesystem::permissions(temp, permissions, error);
+    if (!written || error || !qnb::os::rename_file(temp.c_str(), target.c_str())) {
         std::remove(temp.c_str());
         std::fprintf(stderr, "packtool: cannot write %s\n", target.c_str());
         return 1;
