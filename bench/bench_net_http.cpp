@@ -1,4 +1,4 @@
-// Download throughput: a 256 MB file from a loopback HTTP server (Python's http.server),
+// Download throughput: a 256 MB file from a loopback HTTP server (the tests' file server),
 // fetched with http_get_to_file and, in the same run and from the same server, with curl.
 // Usage: bench_net_http [size in MB] [rounds]
 #include <cstdio>
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     qnb_test::TempFolder folder;
     std::string source = folder.file("big.bin");
     write_big_file(source, megabytes);
-    qnb_test::PythonHttpServer server(folder.path());
+    qnb_test::FolderHttpServer server(folder.path());
     if (server.port() == 0) {
         std::fprintf(stderr, "the loopback HTTP server did not start\n");
         return 1;

@@ -298,7 +298,11 @@ int wait(SocketHandle handle, bool for_write, int timeout_ms) {
 
 bool bind(SocketHandle handle, const SocketAddress& local) {
     sockaddr_in address = to_system_address(local);
-    return ::bind(sock(handle), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (::bind(sock(handle), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
+    // A sharing bind onto a port another socket keeps to itself is refused as "access
+    // denied"; the posix side calls the same clash "address in use", which programs see here too.
+    if (::WSAGetLastError() == WSAEACCES) ::WSASetLastError(WSAEADDRINUSE);
+    return false;
 }
 
 bool listen(SocketHandle handle, int backlog) { return ::listen(sock(handle), backlog) == 0; }

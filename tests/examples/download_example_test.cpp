@@ -24,7 +24,7 @@ TEST(DownloadExample, SavesTheWholeFileAndShowsFailures) {
     std::mt19937 random(5);
     for (char& c : payload) c = char(random());
     std::ofstream(served.file("payload.bin"), std::ios::binary) << payload;
-    qnb_test::PythonHttpServer server(served.path());
+    qnb_test::FolderHttpServer server(served.path());
     ASSERT_GT(server.port(), 0) << "the loopback HTTP server did not start";
     const std::string port = std::to_string(server.port());
 

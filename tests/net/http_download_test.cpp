@@ -1,6 +1,6 @@
-// HTTP downloads against real servers on loopback: Python's http.server for real files and
-// error pages, and a scripted server for bare line feeds, replies split into many packets,
-// and replies that break off.
+// HTTP downloads against servers on loopback: a file server for real files and error pages,
+// and a scripted server for bare line feeds, replies split into many packets, and replies that
+// break off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,15 +17,14 @@ using qnb_test::TempFolder;
 
 class HttpDownload : public ::testing::Test {
 protected:
-    void SetUp() override { descriptors_before_ = qnb_test::open_descriptor_count(); }
     void TearDown() override {
         EXPECT_EQ(net_start_count(), 0);
-        EXPECT_EQ(qnb_test::open_descriptor_count(), descriptors_before_);
+        EXPECT_EQ(descriptors_.now(), descriptors_.before());
     }
-    int descriptors_before_ = 0;
+    qnb_test::DescriptorCount descriptors_;
 };
 
-TEST_F(HttpDownload, FilesAndErrorPagesFromARealServer) {
+TEST_F(HttpDownload, FilesAndErrorPagesFromAFileServer) {
     TempFolder served;
     TempFolder saved;
     const std::string large = qnb_test::random_bytes(24 << 20, 24);
@@ -33,9 +32,9 @@ TEST_F(HttpDownload, FilesAndErrorPagesFromARealServer) {
     qnb_test::write_file(served.file("small.txt"), "just some text\n");
     int port;
     {
-        qnb_test::PythonHttpServer server(served.path());
+        qnb_test::FolderHttpServer server(served.path());
         port = server.port();
-        ASSERT_NE(port, 0) << "python3 -m http.server did not start";
+        ASSERT_NE(port, 0) << "the file server found no port";
 
         // A large binary file arrives byte for byte.
         ASSERT_EQ(http_get_to_file("127.0.0.1", "/large.bin", port, RtString(saved.file("large.bin")), 5000), 1)

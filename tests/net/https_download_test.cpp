@@ -1,6 +1,5 @@
 // HTTPS downloads against real TLS servers on loopback, with a test CA and certificates made
-// for each test: Python's http.server behind its ssl module for real files, and a scripted TLS
-// server for certificates that must not be trusted, handshakes that break off and replies that
+// for each test: a file server for real files, and a scripted TLS server for certificates that must not be trusted, handshakes that break off and replies that
 // end early. A failure must leave an older file as it was, and a failed handshake must say why
 // in exactly one log line.
 #include <gtest/gtest.h>
@@ -37,11 +36,10 @@ protected:
         qnb::test::set_env(qnb::os::temp_folder_variable(), log_folder_.path().c_str());
         qnb::test::set_env("QUENBIT_CA_FILE", certificates_.ca_file().c_str());
         good_ = certificates_.issue("localhost", CertificateSpec{});
-        descriptors_before_ = qnb_test::open_descriptor_count();
     }
     void TearDown() override {
         EXPECT_EQ(net_start_count(), 0);
-        EXPECT_EQ(qnb_test::open_descriptor_count(), descriptors_before_);
+        EXPECT_EQ(descriptors_.now(), descriptors_.before());
         qnb::test::unset_env("QUENBIT_CA_FILE");
         if (had_tmpdir_) {
             qnb::test::set_env(qnb::os::temp_folder_variable(), saved_tmpdir_.c_str());
@@ -76,10 +74,10 @@ protected:
 private:
     std::string saved_tmpdir_;
     bool had_tmpdir_ = false;
-    int descriptors_before_ = 0;
+    qnb_test::DescriptorCount descriptors_;
 };
 
-TEST_F(HttpsDownload, FilesAndTextsFromARealServer) {
+TEST_F(HttpsDownload, FilesAndTextsFromAFileServer) {
     TempFolder served;
     TempFolder saved;
     const std::string large = qnb_test::random_bytes(8 << 20, 8);
@@ -87,9 +85,9 @@ TEST_F(HttpsDownload, FilesAndTextsFromARealServer) {
     qnb_test::write_file(served.file("small.txt"), "just some text\n");
     int port;
     {
-        qnb_test::PythonHttpsServer server(served.path(), good_);
+        qnb_test::FolderHttpsServer server(served.path(), good_);
         port = server.port();
-        ASSERT_NE(port, 0) << "python3 with its ssl module did not start";
+        ASSERT_NE(port, 0) << "the file server could not load its certificate";
 
         ASSERT_EQ(https_get_to_file("localhost", "/large.bin", port, RtString(saved.file("large.bin")), 5000), 1)
             << net_error_text().str();

@@ -1,20 +1,9 @@
-// Real peers on the loopback interface for the networking tests: a Python HTTP server serving
-// a folder, a scripted HTTP server of our own (bare line feeds, replies split into many
+// Real peers on the loopback interface for the networking tests: a file server of our own
+// serving a folder over HTTP, a scripted HTTP server (bare line feeds, replies split into many
 // packets, early closes and resets), and small helpers. Everything binds to 127.0.0.1 and
-// every wait has a deadline, so a broken runtime fails a test instead of hanging it.
+// every wait has a deadline, so a broken runtime fails a test instead of hanging it. The same
+// peers run on every system: the socket calls they make are in raw_sockets.h.
 #pragma once
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,48 +13,77 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "raw_sockets.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace qnb_test {
 
 using Clock = std::chrono::steady_clock;
-constexpr uint32_t kLoopback = 0x7F000001u;
 
-inline int open_descriptor_count() {
+// How many files, sockets and other system objects the process holds open: its descriptors on
+// Linux, its handles on Windows. Nothing when the system does not count them (Wine reports no
+// handles at all), and the checks that compare counts are then skipped.
+inline std::optional<int> open_descriptor_count() {
+#ifdef _WIN32
+    // Winsock's first start opens handles it keeps for the life of the process; started here
+    // first, the runtime's starts and cleanups leave the count as they found it.
+    start_raw_sockets();
+    DWORD handles = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &handles) || handles == 0) return std::nullopt;
+    return int(handles);
+#else
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
     return count;
+#endif
 }
+
+// The descriptor count when it was made; `unchanged()` says whether the process holds as many
+// again, so a test can check that everything it opened was closed. Where the system does not
+// count, the check passes and says once why it was skipped.
+class DescriptorCount {
+public:
+    DescriptorCount() : before_(open_descriptor_count()) {}
+    std::optional<int> before() const { return before_; }
+    std::optional<int> now() const {
+        if (!before_) {
+            static bool told = false;
+            if (!told) std::printf("[ skipped check ] this system does not count open handles\n");
+            told = true;
+        }
+        return before_ ? open_descriptor_count() : std::nullopt;
+    }
+
+private:
+    std::optional<int> before_;
+};
 
 // A port on 127.0.0.1 that nobody listens on right now.
 inline int free_loopback_port(int type = SOCK_STREAM) {
-    int handle = socket(AF_INET, type, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(kLoopback);
-    bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size);
-    close(handle);
-    return ntohs(address.sin_port);
+    RawSocket handle = raw_open(type);
+    raw_bind(handle, 0);
+    int port = raw_local_port(handle);
+    raw_close(handle);
+    return port;
 }
 
 // A TCP listener on 127.0.0.1 and a port the system picks, which goes to `port`.
-inline int open_loopback_listener(int& port) {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(kLoopback);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, 8);
-    socklen_t size = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
+inline RawSocket open_loopback_listener(int& port) {
+    RawSocket listener = raw_open(SOCK_STREAM);
+    raw_bind(listener, 0);
+    raw_listen(listener, 8);
+    port = raw_local_port(listener);
     return listener;
 }
 
@@ -85,8 +103,15 @@ auto retry_until(Fn attempt, decltype(attempt()) retry_value, int deadline_ms = 
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qnb_net_XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        // A random name made afresh until one is free: create_directory says whether it was.
+        std::random_device seed;
+        std::mt19937 generator(seed());
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("qnb_net_" + std::to_string(generator()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.generic_string();
+        }
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -123,55 +148,117 @@ inline std::string random_bytes(size_t size, uint32_t seed) {
     return bytes;
 }
 
-// Python's http.server on 127.0.0.1 and a port it picks itself, serving `folder`.
-class PythonHttpServer {
+// What a plain file server answers to `request`: the header and a short body, or the header
+// and the file to stream after it. Only names directly inside `folder` are served; anything
+// else gets a 404 page.
+struct FolderReply {
+    std::string head;
+    std::string body;
+    std::string file;  // empty: the body is all
+};
+
+inline FolderReply folder_reply(const std::string& folder, const std::string& request) {
+    FolderReply reply;
+    std::string name;
+    if (request.rfind("GET /", 0) == 0) {
+        name = request.substr(5, request.find_first_of(" ?\r\n", 5) - 5);
+    }
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::path(folder) / name;
+    bool plain_name = !name.empty() && name.find_first_of("/\\:") == std::string::npos && name != "." && name != "..";
+    if (plain_name && std::filesystem::is_regular_file(path, error)) {
+        reply.file = path.string();
+        reply.head = "HTTP/1.0 200 OK\r\nServer: folder\r\nContent-Type: application/octet-stream\r\n"
+                     "Content-Length: " + std::to_string(std::filesystem::file_size(path, error)) + "\r\n\r\n";
+        return reply;
+    }
+    reply.body = "<html><body><h1>Error 404: file not found</h1></body></html>\n";
+    reply.head = "HTTP/1.0 404 File not found\r\nServer: folder\r\nContent-Type: text/html\r\n"
+                 "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
+    return reply;
+}
+
+// Streams `path` in blocks through `write`; false when a write fails or the file cannot be read.
+inline bool stream_file(const std::string& path, const std::function<bool(const char*, size_t)>& write) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), std::streamsize(block.size())).gcount() > 0) {
+        if (!write(block.data(), size_t(in.gcount()))) return false;
+    }
+    return true;
+}
+
+// A plain HTTP/1.0 file server on 127.0.0.1 and a port the system picks, serving `folder`:
+// one connection at a time, each a request and the whole reply, until it is destroyed.
+class FolderHttpServer {
 public:
-    explicit PythonHttpServer(const std::string& folder)
-        : PythonHttpServer(std::vector<std::string>{"python3", "-u", "-m", "http.server", "0", "--bind",
-                                                    "127.0.0.1", "--directory", folder}) {}
-    // Any python3 server whose first line of output names its port as " port N".
-    explicit PythonHttpServer(std::vector<std::string> args) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // "Serving HTTP on 127.0.0.1 port N (...) ...": wait for that line, at most 15 s. The
-        // pipe stays open while the server runs: a server whose output is cut dies.
-        output_ = out[0];
-        std::string line;
-        auto deadline = Clock::now() + std::chrono::seconds(15);
-        pollfd entry{output_, POLLIN, 0};
-        while (pid_ > 0 && Clock::now() < deadline && line.find('\n') == std::string::npos) {
-            if (poll(&entry, 1, 100) <= 0) continue;
-            char byte;
-            if (read(output_, &byte, 1) != 1) break;
-            line += byte;
-        }
-        size_t at = line.find(" port ");
-        if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 6);
+    explicit FolderHttpServer(std::string folder) : folder_(std::move(folder)) {
+        listener_ = open_loopback_listener(port_);
+        worker_ = std::thread([this] { serve(); });
     }
-    ~PythonHttpServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) close(output_);
+    ~FolderHttpServer() {
+        stop_ = true;
+        worker_.join();
+        raw_close(listener_);
     }
-    int port() const { return port_; }  // 0 when the server did not come up
+    FolderHttpServer(const FolderHttpServer&) = delete;
+    FolderHttpServer& operator=(const FolderHttpServer&) = delete;
+    int port() const { return port_; }  // 0 when no listener could be opened
 
 private:
-    pid_t pid_ = -1;
+    static constexpr int kWaitStepMs = 10;
+
+    void serve() {
+        while (!stop_) {
+            if (!raw_wait_readable(listener_, kWaitStepMs)) continue;
+            RawSocket peer = raw_accept(listener_);
+            if (peer == kNoRawSocket) continue;
+            raw_set_non_blocking(peer);
+            serve_connection(peer);
+            raw_close(peer);
+        }
+    }
+
+    void serve_connection(RawSocket peer) {
+        auto deadline = Clock::now() + std::chrono::seconds(60);
+        auto stopping = [&] { return stop_ || Clock::now() > deadline; };
+        std::string request;
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            char buffer[1024];
+            long got = raw_receive(peer, buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && (!raw_error_is_retry() || stopping()))) return;
+            if (got > 0) {
+                request.append(buffer, size_t(got));
+            } else {
+                raw_wait(peer, false, kWaitStepMs);
+            }
+        }
+        auto write = [&](const char* data, size_t size) {
+            while (size > 0) {
+                long sent = raw_send(peer, data, size);
+                if (sent < 0 && (!raw_error_is_retry() || stopping())) return false;
+                if (sent > 0) {
+                    data += sent;
+                    size -= size_t(sent);
+                } else {
+                    raw_wait(peer, true, kWaitStepMs);
+                }
+            }
+            return true;
+        };
+        FolderReply reply = folder_reply(folder_, request);
+        if (write(reply.head.data(), reply.head.size()) && write(reply.body.data(), reply.body.size()) &&
+            !reply.file.empty()) {
+            stream_file(reply.file, write);
+        }
+    }
+
+    std::string folder_;
+    RawSocket listener_ = kNoRawSocket;
     int port_ = 0;
-    int output_ = -1;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
 };
 
 // What the scripted server does after it has read the request.
@@ -193,7 +280,7 @@ public:
     ~ScriptedHttpServer() {
         stop_ = true;
         worker_.join();
-        close(listener_);
+        raw_close(listener_);
     }
     int port() const { return port_; }
     int connections() const { return connections_; }
@@ -210,20 +297,17 @@ private:
     }
 
     void serve() {
-        pollfd entry{listener_, POLLIN, 0};
         auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!stop_ && Clock::now() < deadline && poll(&entry, 1, 10) <= 0) {}
+        while (!stop_ && Clock::now() < deadline && !raw_wait_readable(listener_, 10)) {}
         if (stop_ || Clock::now() >= deadline) return;
-        int peer = accept(listener_, nullptr, nullptr);
-        if (peer < 0) return;
+        RawSocket peer = raw_accept(listener_);
+        if (peer == kNoRawSocket) return;
         ++connections_;
-        int on = 1;
-        setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        pollfd reading{peer, POLLIN, 0};
+        raw_send_at_once(peer);
         while (!stop_ && request_.find("\r\n\r\n") == std::string::npos && Clock::now() < deadline) {
-            if (poll(&reading, 1, 10) <= 0) continue;
+            if (!raw_wait_readable(peer, 10)) continue;
             char buffer[512];
-            ssize_t got = recv(peer, buffer, sizeof buffer, 0);
+            long got = raw_receive(peer, buffer, sizeof buffer);
             if (got <= 0) break;
             request_.append(buffer, size_t(got));
         }
@@ -232,18 +316,15 @@ private:
             while (!stop_ && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         for (const std::string& piece : reply_.pieces) {
-            if (send(peer, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;
+            if (raw_send(peer, piece.data(), piece.size()) < 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(reply_.pause_ms));
         }
-        if (reply_.reset_at_end) {
-            linger abort_now{1, 0};
-            setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort_now, sizeof abort_now);
-        }
-        close(peer);
+        if (reply_.reset_at_end) raw_reset_on_close(peer);
+        raw_close(peer);
     }
 
     ScriptedReply reply_;
-    int listener_ = -1;
+    RawSocket listener_ = kNoRawSocket;
     int port_ = 0;
     std::thread worker_;
     std::atomic<bool> stop_{false};
@@ -264,14 +345,19 @@ inline std::vector<std::string> split_into_pieces(const std::string& text, size_
 }
 
 // Lifts the descriptor limit so the whole socket table can be open at once; false when the
-// system's hard limit does not allow it.
-inline bool allow_descriptors(rlim_t wanted) {
+// system's hard limit does not allow it. Windows has no such limit on sockets.
+inline bool allow_descriptors(uint64_t wanted) {
+#ifdef _WIN32
+    (void)wanted;
+    return true;
+#else
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
     if (limit.rlim_cur >= wanted) return true;
     if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) return false;
-    limit.rlim_cur = wanted;
+    limit.rlim_cur = rlim_t(wanted);
     return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+#endif
 }
 
 }  // namespace qnb_test

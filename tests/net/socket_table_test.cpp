@@ -12,11 +12,11 @@
 namespace qnb {
 namespace {
 
-using qnb_test::open_descriptor_count;
+using qnb_test::DescriptorCount;
 
 TEST(SocketTable, FullTableRefusesTheNextOpenAndAClosedSlotIsHandedOutNext) {
     if (!qnb_test::allow_descriptors(1200)) GTEST_SKIP() << "the descriptor limit is below 1200";
-    int descriptors_before = open_descriptor_count();
+    DescriptorCount descriptors;
     ASSERT_EQ(net_startup(), 1);
     for (int32_t i = 0; i < kSocketSlotCount; ++i) {
         ASSERT_EQ(udp_open_port(0), i);
@@ -45,11 +45,11 @@ TEST(SocketTable, FullTableRefusesTheNextOpenAndAClosedSlotIsHandedOutNext) {
 
     EXPECT_EQ(net_cleanup(), 0);
     EXPECT_EQ(net_start_count(), 0);
-    EXPECT_EQ(open_descriptor_count(), descriptors_before);
+    EXPECT_EQ(descriptors.now(), descriptors.before());
 }
 
 TEST(SocketTable, NestedStartsKeepSocketsOpenUntilTheLastCleanup) {
-    int descriptors_before = open_descriptor_count();
+    DescriptorCount descriptors;
     ASSERT_EQ(net_startup(), 1);
     ASSERT_EQ(net_startup(), 1);
     int32_t slot = udp_open_port(0);
@@ -58,19 +58,19 @@ TEST(SocketTable, NestedStartsKeepSocketsOpenUntilTheLastCleanup) {
     // Still open: one start is outstanding.
     EXPECT_EQ(udp_send_to(slot, "x", int32_t(qnb_test::kLoopback), qnb_test::free_loopback_port(SOCK_DGRAM)), 1);
     EXPECT_EQ(net_cleanup(), 0);
-    EXPECT_EQ(open_descriptor_count(), descriptors_before);
+    EXPECT_EQ(descriptors.now(), descriptors.before());
     EXPECT_EQ(socket_peer_port(slot), 0);  // the slot is free again
 }
 
 TEST(SocketTable, ShutdownClosesEverySocketWhateverTheStartCount) {
-    int descriptors_before = open_descriptor_count();
+    DescriptorCount descriptors;
     net_startup();
     net_startup();
     ASSERT_GE(tcp_open_listener(0), 0);
     ASSERT_GE(udp_open_port(0), 0);
     close_all_sockets();
     EXPECT_EQ(net_start_count(), 0);
-    EXPECT_EQ(open_descriptor_count(), descriptors_before);
+    EXPECT_EQ(descriptors.now(), descriptors.before());
     for (const SocketSlot& slot : socket_table().slots) ASSERT_EQ(slot.handle, -1);
 }
 
@@ -120,13 +120,17 @@ TEST(SocketTable, PortsOutsideSixteenBitsAreRefused) {
 }
 
 TEST(SocketErrors, SystemErrorsKeepTheirProgramVisibleNumbers) {
-    EXPECT_EQ(net_code_from_system(EWOULDBLOCK), 10035);
-    EXPECT_EQ(net_code_from_system(EAGAIN), 10035);
-    EXPECT_EQ(net_code_from_system(EINPROGRESS), 10036);
-    EXPECT_EQ(net_code_from_system(ECONNRESET), 10054);
-    EXPECT_EQ(net_code_from_system(EPIPE), 10054);
-    EXPECT_EQ(net_code_from_system(ECONNREFUSED), 10061);
-    EXPECT_EQ(net_code_from_system(EADDRINUSE), 10048);
+    // Each system's own number for the failure, and the code programs see for it.
+    const std::pair<int, int32_t> cases[] = {
+#ifdef _WIN32
+        {WSAEWOULDBLOCK, 10035}, {WSAEINPROGRESS, 10036}, {WSAECONNRESET, 10054},
+        {WSAECONNREFUSED, 10061}, {WSAEADDRINUSE, 10048}, {WSA_NOT_ENOUGH_MEMORY, 10055},
+#else
+        {EWOULDBLOCK, 10035}, {EAGAIN, 10035},     {EINPROGRESS, 10036}, {ECONNRESET, 10054},
+        {EPIPE, 10054},       {ECONNREFUSED, 10061}, {EADDRINUSE, 10048},
+#endif
+    };
+    for (const auto& [system, code] : cases) EXPECT_EQ(net_code_from_system(system), code) << system;
 }
 
 }  // namespace

@@ -16,13 +16,10 @@ using qnb_test::retry_until;
 
 class TcpSockets : public ::testing::Test {
 protected:
-    void SetUp() override {
-        descriptors_before_ = qnb_test::open_descriptor_count();
-        ASSERT_EQ(net_startup(), 1);
-    }
+    void SetUp() override { ASSERT_EQ(net_startup(), 1); }
     void TearDown() override {
         net_cleanup();
-        EXPECT_EQ(qnb_test::open_descriptor_count(), descriptors_before_);
+        EXPECT_EQ(descriptors_.now(), descriptors_.before());
     }
 
     // A listener on a free port, a client connected to it and the accepted peer.
@@ -53,7 +50,7 @@ protected:
         return received;
     }
 
-    int descriptors_before_ = 0;
+    qnb_test::DescriptorCount descriptors_;
     int port_ = 0;
 };
 
@@ -107,17 +104,16 @@ TEST_F(TcpSockets, LargeSendWaitsForTheReaderAndArrivesWhole) {
     connect_pair(listener, client, server);
     // Far more than the socket buffers hold: socket_send has to wait for the reader.
     const std::string payload = qnb_test::random_bytes(8 << 20, 8);
-    int handle = socket_table().slots[server].handle;
+    qnb_test::RawSocket handle = socket_table().slots[server].handle;
     std::string received;
     std::thread reader([&] {
         auto deadline = qnb_test::Clock::now() + std::chrono::seconds(20);
-        char buffer[65536];
+        std::vector<char> buffer(65536);
         while (received.size() < payload.size() && qnb_test::Clock::now() < deadline) {
-            pollfd entry{handle, POLLIN, 0};
-            if (poll(&entry, 1, 50) <= 0) continue;
-            ssize_t got = recv(handle, buffer, sizeof buffer, 0);
+            if (!qnb_test::raw_wait_readable(handle, 50)) continue;
+            long got = qnb_test::raw_receive(handle, buffer.data(), buffer.size());
             if (got <= 0) break;
-            received.append(buffer, size_t(got));
+            received.append(buffer.data(), size_t(got));
         }
     });
     EXPECT_EQ(socket_send(client, RtString(payload)), int32_t(payload.size()));
@@ -133,11 +129,11 @@ TEST_F(TcpSockets, FillModeWaitsForTheRestOrReportsTheClose) {
 
     // The rest arrives later, in pieces: fill mode waits for all of it.
     socket_send(client, "abc");
-    int handle = socket_table().slots[client].handle;
+    qnb_test::RawSocket handle = socket_table().slots[client].handle;
     std::thread late([handle] {
         for (const char* piece : {"de", "fg"}) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            send(handle, piece, 2, MSG_NOSIGNAL);
+            qnb_test::raw_send(handle, piece, 2);
         }
     });
     EXPECT_EQ(retry_until([&] { return socket_receive_raw(server, buffer, 7, ReceiveMode::kFill); }, -2), 7);
@@ -156,10 +152,9 @@ TEST_F(TcpSockets, ResetByThePeerReadsAsClosed) {
     // Abort the client side with unread data pending: the server sees a reset.
     socket_send(server, "unread");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    int handle = socket_table().slots[client].handle;
-    linger abort_now{1, 0};
-    setsockopt(handle, SOL_SOCKET, SO_LINGER, &abort_now, sizeof abort_now);
-    close(handle);
+    qnb_test::RawSocket handle = socket_table().slots[client].handle;
+    qnb_test::raw_reset_on_close(handle);
+    qnb_test::raw_close(handle);
     socket_table().slots[client].handle = -1;
     RtString text;
     EXPECT_EQ(retry_until([&] { return socket_receive(server, 100, text); }, -2), 0);

@@ -1,43 +1,27 @@
-// TLS peers on the loopback interface for the HTTPS tests, benchmarks and fuzzing: Python's
-// http.server behind its ssl module (a server that is none of ours), and a scripted TLS server
-// of our own (OpenSSL) that can break off the handshake, send a reply in pieces, end with or
-// without the TLS close notice, or stream a large file. Every wait has a deadline.
+// TLS peers on the loopback interface for the HTTPS tests, benchmarks and fuzzing: a scripted
+// TLS server of our own (OpenSSL) that can break off the handshake, send a reply in pieces, end
+// with or without the TLS close notice, stream a large file, or serve a folder's files as the
+// plain file server does. Every wait has a deadline.
 #pragma once
+
+// Winsock's header comes before anything that may bring in the older socket header.
+#include "loopback_peers.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+
+#ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
+#endif
 
 #include <cstring>
 #include <fstream>
 #include <mutex>
 
-#include "loopback_peers.h"
 #include "test_certificates.h"
 
 namespace qnb_test {
-
-// Python's http.server serving `folder` over TLS with the given certificate.
-class PythonHttpsServer : public PythonHttpServer {
-public:
-    PythonHttpsServer(const std::string& folder, const CertificateFiles& files)
-        : PythonHttpServer(std::vector<std::string>{"python3", "-u", "-c", kScript, folder,
-                                                    files.certificate, files.key}) {}
-
-private:
-    static constexpr const char* kScript = R"(
-import functools, http.server, ssl, sys
-folder, certificate, key = sys.argv[1:4]
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(certificate, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print("Serving HTTPS on 127.0.0.1 port %d" % server.server_address[1], flush=True)
-server.serve_forever()
-)";
-};
 
 // How the scripted server's side of the handshake goes.
 enum class HandshakeEnd {
@@ -57,7 +41,8 @@ struct TlsScript {
     bool close_notify = true;         // end with the TLS close notice, else just close
     bool reset_at_end = false;        // abort the connection (RST) at the end
     int highest_version = 0;          // e.g. TLS1_1_VERSION; 0: what OpenSSL offers (fixed at start)
-};
+    std::string folder;               // when set: answer each request from this folder's files
+};                                    // (see folder_reply) instead of the pieces
 
 // A TLS server of our own on 127.0.0.1 that serves every connection with the same script,
 // one at a time, until it is destroyed.
@@ -84,7 +69,7 @@ public:
     ~ScriptedTlsServer() {
         stop_ = true;
         if (worker_.joinable()) worker_.join();
-        if (listener_ >= 0) close(listener_);
+        raw_close(listener_);
         SSL_CTX_free(context_);
     }
     ScriptedTlsServer(const ScriptedTlsServer&) = delete;
@@ -109,64 +94,62 @@ private:
     bool stopping() const { return stop_ || Clock::now() > deadline_; }
 
     void serve() {
+#ifndef _WIN32
         // A client that has gone makes a write fail with EPIPE; the signal must not end the
         // test program, and only this thread may ignore it.
         sigset_t pipe_signal;
         sigemptyset(&pipe_signal);
         sigaddset(&pipe_signal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-        pollfd entry{listener_, POLLIN, 0};
+#endif
         while (!stop_) {
-            if (poll(&entry, 1, kWaitStepMs) <= 0) continue;
-            int peer = accept(listener_, nullptr, nullptr);
-            if (peer < 0) continue;
+            if (!raw_wait_readable(listener_, kWaitStepMs)) continue;
+            RawSocket peer = raw_accept(listener_);
+            if (peer == kNoRawSocket) continue;
             ++connections_;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 current_ = script_;
             }
             deadline_ = Clock::now() + std::chrono::seconds(60);
-            timeval step{0, kWaitStepMs * 1000};
-            setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &step, sizeof step);
-            setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &step, sizeof step);
-            int on = 1;
-            setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            raw_set_non_blocking(peer);
+            raw_send_at_once(peer);
             if (current_.handshake == HandshakeEnd::kComplete) {
                 serve_tls(peer);
             } else {
                 break_off_handshake(peer);
             }
-            if (current_.reset_at_end) {
-                linger abort_now{1, 0};
-                setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort_now, sizeof abort_now);
-            }
-            close(peer);
+            if (current_.reset_at_end) raw_reset_on_close(peer);
+            raw_close(peer);
             ERR_clear_error();
         }
     }
 
-    void break_off_handshake(int peer) {
+    void break_off_handshake(RawSocket peer) {
         char hello[4096];
-        ssize_t got = -1;
-        while (!stopping() && (got = recv(peer, hello, sizeof hello, 0)) < 0) {}
+        while (!stopping() && raw_receive(peer, hello, sizeof hello) < 0 && raw_error_is_retry()) {
+            raw_wait(peer, false, kWaitStepMs);
+        }
         if (current_.handshake == HandshakeEnd::kSilent) {
             wait_until_client_leaves(peer);
         } else if (current_.handshake == HandshakeEnd::kPlainReply) {
-            send(peer, current_.plain_reply.data(), current_.plain_reply.size(), MSG_NOSIGNAL);
+            raw_send(peer, current_.plain_reply.data(), current_.plain_reply.size());
         }
     }
 
     // Holds the connection without a word until the client closes it (or the server stops),
     // so the next connection is served.
-    void wait_until_client_leaves(int peer) {
+    void wait_until_client_leaves(RawSocket peer) {
         char sink[4096];
         while (!stopping()) {
-            ssize_t got = recv(peer, sink, sizeof sink, 0);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return;
+            long got = raw_receive(peer, sink, sizeof sink);
+            if (got == 0 || (got < 0 && !raw_error_is_retry())) return;
+            if (got < 0) raw_wait(peer, false, kWaitStepMs);
         }
     }
 
-    // Calls an SSL operation until it no longer asks to wait; its result, or -1 when stopped.
+    // Calls an SSL operation until it no longer asks to wait, waiting for the socket between
+    // tries; its result, or -1 when stopped.
     template <typename Operation>
     int retry(SSL* session, Operation operation) {
         for (;;) {
@@ -174,6 +157,7 @@ private:
             if (result > 0) return result;
             int error = SSL_get_error(session, result);
             if ((error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) || stopping()) return -1;
+            raw_wait(RawSocket(SSL_get_fd(session)), error == SSL_ERROR_WANT_WRITE, kWaitStepMs);
         }
     }
 
@@ -187,9 +171,9 @@ private:
         return true;
     }
 
-    void serve_tls(int peer) {
+    void serve_tls(RawSocket peer) {
         SSL* session = SSL_new(context_);
-        SSL_set_fd(session, peer);
+        SSL_set_fd(session, int(peer));
         if (retry(session, [&] { return SSL_accept(session); }) <= 0) {
             SSL_free(session);
             return;
@@ -210,26 +194,30 @@ private:
             SSL_free(session);
             return;
         }
+        if (!current_.folder.empty()) {
+            FolderReply reply = folder_reply(current_.folder, request);
+            current_.pieces = {reply.head + reply.body};
+            current_.body_file = reply.file;
+        }
         bool sent = true;
         for (const std::string& piece : current_.pieces) {
             if (!(sent = write_all(session, piece.data(), piece.size()))) break;
             if (current_.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(current_.pause_ms));
         }
         if (sent && !current_.body_file.empty()) {
-            std::ifstream in(current_.body_file, std::ios::binary);
-            std::vector<char> block(1 << 16);
-            while (sent && in.read(block.data(), std::streamsize(block.size())).gcount() > 0) {
-                sent = write_all(session, block.data(), size_t(in.gcount()));
-            }
+            sent = stream_file(current_.body_file,
+                               [&](const char* data, size_t size) { return write_all(session, data, size); });
         }
-        if (sent && current_.close_notify && !current_.reset_at_end) SSL_shutdown(session);
+        if (sent && current_.close_notify && !current_.reset_at_end) {
+            retry(session, [&] { return SSL_shutdown(session); });
+        }
         SSL_free(session);
     }
 
     TlsScript script_;   // set by the test, under the lock
     TlsScript current_;  // the one the connection being served follows
     SSL_CTX* context_ = nullptr;
-    int listener_ = -1;
+    RawSocket listener_ = kNoRawSocket;
     int port_ = 0;
     std::thread worker_;
     std::atomic<bool> stop_{false};
@@ -237,6 +225,21 @@ private:
     Clock::time_point deadline_ = Clock::now();
     std::mutex mutex_;
     std::string request_;
+};
+
+// The plain file server's TLS twin: serves `folder` with the given certificate, one connection
+// at a time, until it is destroyed.
+class FolderHttpsServer : public ScriptedTlsServer {
+public:
+    FolderHttpsServer(const std::string& folder, const CertificateFiles& files)
+        : ScriptedTlsServer(files, folder_script(folder)) {}
+
+private:
+    static TlsScript folder_script(const std::string& folder) {
+        TlsScript script;
+        script.folder = folder;
+        return script;
+    }
 };
 
 }  // namespace qnb_test

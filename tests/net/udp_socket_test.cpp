@@ -11,7 +11,7 @@ using qnb_test::kLoopback;
 using qnb_test::retry_until;
 
 TEST(UdpSockets, DatagramsRecordTheirSender) {
-    int descriptors_before = qnb_test::open_descriptor_count();
+    qnb_test::DescriptorCount descriptors;
     ASSERT_EQ(net_startup(), 1);
     int port = qnb_test::free_loopback_port(SOCK_DGRAM);
     int32_t bound = udp_open_port(port);
@@ -57,22 +57,20 @@ TEST(UdpSockets, DatagramsRecordTheirSender) {
     EXPECT_EQ(socket_receive(bound, 0, text), -1);
 
     net_cleanup();
-    EXPECT_EQ(qnb_test::open_descriptor_count(), descriptors_before);
+    EXPECT_EQ(descriptors.now(), descriptors.before());
 }
 
 TEST(UdpSockets, BindingAPortInUseFails) {
     net_startup();
     int port = qnb_test::free_loopback_port(SOCK_DGRAM);
     // Our endpoints share ports (address reuse); a foreign one without it blocks the port.
-    int other = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    qnb_test::RawSocket other = qnb_test::raw_open(SOCK_DGRAM);
+    qnb_test::raw_keep_port_to_itself(other);
+    ASSERT_TRUE(qnb_test::raw_bind(other, port, true));
     EXPECT_EQ(udp_open_port(port), -1);
     EXPECT_EQ(socket_last_error(), 10048);
     EXPECT_EQ(udp_open_port(0), 0);  // the failed open gave its slot back
-    close(other);
+    qnb_test::raw_close(other);
     net_cleanup();
 }
 
