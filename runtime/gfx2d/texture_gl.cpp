@@ -1,7 +1,10 @@
 // Texture creation and the sprite slots' OpenGL side.
 #include "runtime/gfx2d/texture_gl.h"
 
+#include <new>
+
 #include "runtime/gfx2d/background.h"
+#include "runtime/gfx2d/offscreen_screen.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/text_pictures_gl.h"
@@ -44,7 +47,7 @@ int32_t max_texture_size() {
 }
 
 bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, int32_t h,
-                    uint32_t& texture, uint32_t* mip_texture, bool normal_map, bool nearest) {
+                    uint32_t& texture, bool normal_map, bool nearest) {
     TextureBuffer buffer;
     if (!build_texture_buffer(image, x, y, w, h, max_texture_size(), buffer)) return false;
     set_unpack_state();
@@ -66,30 +69,44 @@ bool create_texture(const PixelImage& image, int32_t x, int32_t y, int32_t w, in
     note_texture_parameters(name, TextureWrap::kRepeat, nearest ? TextureFilter::kNearest : TextureFilter::kLinear);
     if (normal_map) make_normal_map(buffer);
     upload_level(0, buffer.width, buffer.height, buffer.texels.data());
-
-    if (mip_texture != nullptr) {
-        set_unpack_state();
-        GLuint mip = 0;
-        glGenTextures(1, &mip);
-        *mip_texture = mip;
-        if (mip != 0) {
-            glBindTexture(GL_TEXTURE_2D, mip);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            // Level 0 is the buffer itself (squared when needed); the levels below are made
-            // in one block and handed to the driver where they lie.
-            make_square(buffer);
-            upload_level(0, buffer.width, buffer.height, buffer.texels.data());
-            MipChain chain;
-            if (build_mip_chain(buffer, chain)) {
-                for (size_t i = 0; i < chain.levels.size(); ++i)
-                    upload_level(GLint(i + 1), chain.levels[i].width, chain.levels[i].height, chain.level_texels(i));
-            }
-        }
-    }
     return true;
+}
+
+uint32_t mipmapped_sprite_texture(int32_t id) {
+    if (!SpriteStore::valid_id(id)) return 0;
+    SpriteSlot& slot = sprite_store().slot(id);
+    if (slot.mip_texture != 0 || !slot.mipmappable || slot.texture == 0) return slot.mip_texture;
+    // The texture holds exactly the buffer it was made from (RGBA in, RGBA stored), so reading it
+    // back gives the bytes a copy made at load would have had, without keeping them all along.
+    TextureBuffer buffer;
+    try {
+        buffer.texels.resize(size_t(slot.tex_width) * size_t(slot.tex_height) * 4);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    buffer.width = slot.tex_width;
+    buffer.height = slot.tex_height;
+    flush();  // a grab into the slot may still wait in the queue
+    if (!read_texture_texels(slot.texture, buffer.width, buffer.height, buffer.texels.data())) return 0;
+    make_square(buffer);
+    MipChain chain;
+    if (!build_mip_chain(buffer, chain)) return 0;
+    GLuint mip = 0;
+    glGenTextures(1, &mip);
+    if (mip == 0) return 0;
+    forget_texture_parameters(mip);  // a reused name's record says nothing of this texture
+    set_unpack_state();
+    glBindTexture(GL_TEXTURE_2D, mip);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Level 0 is the squared buffer; the levels below lie in one block, handed over where they are.
+    upload_level(0, buffer.width, buffer.height, buffer.texels.data());
+    for (size_t i = 0; i < chain.levels.size(); ++i)
+        upload_level(GLint(i + 1), chain.levels[i].width, chain.levels[i].height, chain.level_texels(i));
+    slot.mip_texture = mip;
+    return mip;
 }
 
 void free_sprite(int32_t id) {
@@ -111,11 +128,8 @@ bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
     SpriteSlot& slot = sprite_store().slot(id);
     const bool font = id >= kFontSpriteBase;
     uint32_t texture = 0;
-    uint32_t mip = 0;
-    const bool ok = create_texture(image, 0, 0, image.width, image.height, texture,
-                                   font ? nullptr : &mip, font ? false : normal_map, font);
+    const bool ok = create_texture(image, 0, 0, image.width, image.height, texture, font ? false : normal_map, font);
     slot.texture = texture;
-    slot.mip_texture = mip;
     if (!ok) {
         free_sprite(id);
         return false;
@@ -127,6 +141,7 @@ bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
     slot.u_max = float(slot.width) / float(slot.tex_width);
     slot.v_max = float(slot.height) / float(slot.tex_height);
     slot.opaque = all_opaque(image);
+    slot.mipmappable = !font;
     return true;
 }
 

@@ -2,12 +2,15 @@
 // the mipmapped copy, normal maps, memory files, arrays, and failures.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "draw_fixture.h"
 #include "image_fixtures.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/memory_file.h"
+#include "runtime/gfx2d/collision.h"
+#include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/sprite_commands.h"
@@ -93,7 +96,6 @@ TEST_F(SpriteLoading, SlotSizesFollowThePowerOfTwoRule) {
         EXPECT_FLOAT_EQ(slot.u_max, c.u);
         EXPECT_FLOAT_EQ(slot.v_max, c.v);
         EXPECT_NE(slot.texture, 0u);
-        EXPECT_NE(slot.mip_texture, 0u);
         int32_t w = 0, h = 0;
         get_sprite_size(5, w, h);
         EXPECT_EQ(w, c.w);
@@ -123,6 +125,7 @@ TEST_F(SpriteLoading, TextureHoldsTheBottomRowFirstAndDrawsPixelExact) {
 TEST_F(SpriteLoading, TheMipmappedCopyIsSquareWithWeightedLevels) {
     // 32 x 16, left half 90, right half 0 in red: squaring averages pairs, so level 0 is 16 x 16.
     load(write_bmp("m.bmp", 32, 16, [](int x, int) { return x < 16 ? 0x5A0000u : 0u; }), 2);
+    ASSERT_NE(mipmapped_sprite_texture(2), 0u);
     int w = 0, h = 0;
     std::vector<uint32_t> level0 = texels(sprite(2).mip_texture, 0, &w, &h);
     EXPECT_EQ(w, 16);
@@ -202,8 +205,10 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
         int w = 0, h = 0;
         EXPECT_EQ(texels(sprite(6).texture, 0, &w, &h), packed(expected)) << picture.leaf;
         reference::make_square(expected);
+        const uint32_t mip = mipmapped_sprite_texture(6);
+        ASSERT_NE(mip, 0u) << picture.leaf;
         for (int level = 0;; ++level) {
-            EXPECT_EQ(texels(sprite(6).mip_texture, level, &w, &h), packed(expected))
+            EXPECT_EQ(texels(mip, level, &w, &h), packed(expected))
                 << picture.leaf << " level " << level;
             ASSERT_EQ(w, expected.width);
             if (expected.width == 1 && expected.height == 1) break;
@@ -212,10 +217,62 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
     }
 }
 
+// What a program reads of a slot, taken before and after its mipmapped copy exists.
+struct SlotAnswers {
+    int32_t width = 0, height = 0, texture = 0;
+    std::vector<int32_t> collisions;
+    std::vector<int32_t> pixels;
+    std::vector<char> saved;
+    bool operator==(const SlotAnswers&) const = default;
+};
+
+TEST_F(SpriteLoading, TheMipmappedCopyIsMadeOnFirstNeedAndChangesNoAnswer) {
+    // Keyed corners make the collision depend on the texels, not only on the rectangles.
+    load(write_bmp("k.bmp", 20, 12, [](int x, int y) { return x + y < 8 ? 0xFF0080u : 0x3060A0u + uint32_t(x); }), 7);
+    load(write_bmp("b.bmp", 4, 4, [](int, int) { return 0xFFFFFFu; }), 8);
+    ASSERT_EQ(sprite(7).mip_texture, 0u) << "loading alone makes no copy";
+    auto answers = [&] {
+        SlotAnswers a;
+        get_sprite_size(7, a.width, a.height);
+        a.texture = get_sprite_texture(7);
+        // (0, 0) meets only the keyed corner (alpha 0); (8, 4) meets opaque texels; (30, 0) misses.
+        for (auto [x, y] : {std::pair{0, 0}, {8, 4}, {30, 0}, {16, 9}})
+            a.collisions.push_back(sprite_collision(7, 0, 0, 8, x, y));
+        RtArray<int32_t> pixels;
+        EXPECT_TRUE(sprite_to_pixels(7, pixels));
+        for (int32_t i = 0; i < 20 * 12; ++i) a.pixels.push_back(pixels.data()[i]);
+        const fs::path file = dir_ / "saved.png";
+        EXPECT_TRUE(save_sprite(RtString(file.string()), 7));
+        std::ifstream in(file, std::ios::binary);
+        a.saved.assign(std::istreambuf_iterator<char>(in), {});
+        return a;
+    };
+    const SlotAnswers before = answers();
+    EXPECT_EQ(before.collisions, (std::vector<int32_t>{0, 1, 0, 1}));
+    const uint32_t mip = mipmapped_sprite_texture(7);
+    ASSERT_NE(mip, 0u);
+    EXPECT_NE(mip, sprite(7).texture);
+    EXPECT_EQ(mipmapped_sprite_texture(7), mip) << "made once, then kept";
+    EXPECT_EQ(answers(), before);
+
+    // A new picture in the slot takes the old copy with it; the next copy is of the new texels.
+    load(write_bmp("n.bmp", 20, 12, [](int, int) { return 0x10E020u; }), 7);
+    EXPECT_EQ(sprite(7).mip_texture, 0u);
+    int w = 0, h = 0;
+    EXPECT_EQ(texels(mipmapped_sprite_texture(7), 0, &w, &h)[0], 0x10E020FFu);
+    // A grab into the slot (same texture size, so the texture is reused) leaves it without one.
+    grab_sprite(7, 0, 0, 20, 12);
+    EXPECT_EQ(sprite(7).mip_texture, 0u);
+    EXPECT_EQ(mipmapped_sprite_texture(7), 0u);
+    // Slots that never get a copy, and ids out of range, answer 0 without harm.
+    for (int32_t id : {-1, 3, kSpriteSlotCount, kSpriteSlotCount + 5}) EXPECT_EQ(mipmapped_sprite_texture(id), 0u) << id;
+}
+
 TEST_F(SpriteLoading, FontSlotsGetNearestFilteringAndNoSecondTexture) {
     load(write_bmp("f.bmp", 8, 8, [](int, int) { return 0xFFFFFFu; }), font_sprite_id(3));
     const SpriteSlot& slot = sprite(font_sprite_id(3));
     ASSERT_NE(slot.texture, 0u);
+    EXPECT_EQ(mipmapped_sprite_texture(font_sprite_id(3)), 0u);
     EXPECT_EQ(slot.mip_texture, 0u);
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     GLint min_filter = 0, mag_filter = 0;
