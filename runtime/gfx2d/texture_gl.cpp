@@ -34,6 +34,17 @@ bool all_opaque(const PixelImage& image) {
     return true;
 }
 
+// The sizes a slot draws with, for the picture its texture was made from.
+void fill_slot_sizes(SpriteSlot& slot, const PixelImage& image) {
+    slot.width = int16_t(image.width);
+    slot.height = int16_t(image.height);
+    slot.tex_width = int16_t(texture_side_for(image.width));
+    slot.tex_height = int16_t(texture_side_for(image.height));
+    slot.u_max = float(slot.width) / float(slot.tex_width);
+    slot.v_max = float(slot.height) / float(slot.tex_height);
+    slot.opaque = all_opaque(image);
+}
+
 void upload_level(GLint level, int32_t width, int32_t height, const uint8_t* texels) {
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
@@ -122,7 +133,55 @@ void free_sprite(int32_t id) {
     store.reset_slot(id);
 }
 
-bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
+namespace {
+
+// A picture loaded over a loaded picture whose texture has the same size takes over that
+// texture: its texels go into the storage the driver already holds, instead of storage newly
+// allocated and cleared. False, with nothing changed, when the slot holds no such texture.
+bool replace_loaded_texels(int32_t id, const PixelImage& image, bool normal_map) {
+    SpriteStore& store = sprite_store();
+    SpriteSlot& slot = store.slot(id);
+    if (!slot.mipmappable || slot.texture == 0 || slot.tex_width != texture_side_for(image.width) ||
+        slot.tex_height != texture_side_for(image.height))
+        return false;
+    // Of the same size as the old picture, the new one leaves the texels around it as they are:
+    // transparent black already. Its rows then go up straight from the image, bottom row first,
+    // with no texture-sized buffer between.
+    const bool same_size = slot.width == image.width && slot.height == image.height && !normal_map &&
+                           image.width <= max_texture_size() && image.height <= max_texture_size();
+    TextureBuffer buffer;
+    if (!same_size) {
+        if (!build_texture_buffer(image, 0, 0, image.width, image.height, max_texture_size(), buffer) ||
+            buffer.width != slot.tex_width || buffer.height != slot.tex_height)
+            return false;
+        if (normal_map) make_normal_map(buffer);
+    }
+    const uint32_t texture = slot.texture;
+    delete_texture(slot.mip_texture);  // a copy of the old picture
+    release_queued_texture(texture);   // queued draws of the old picture go out first
+    store.reset_slot(id);              // frames, collision mask: those of the old picture
+    glBindTexture(GL_TEXTURE_2D, texture);
+    set_unpack_state();
+    if (same_size) {
+        for (int32_t r = 0; r < image.height; ++r)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r, image.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            image.at(0, image.height - 1 - r));
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.width, buffer.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        buffer.texels.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    note_texture_parameters(texture, TextureWrap::kRepeat, TextureFilter::kLinear);
+    slot.texture = texture;
+    slot.mipmappable = true;
+    return true;
+}
+
+// A slot made afresh from the picture.
+bool upload_new_sprite(int32_t id, const PixelImage& image, bool normal_map) {
     free_sprite(id);
     if (!SpriteStore::valid_id(id) || image.empty()) return false;
     SpriteSlot& slot = sprite_store().slot(id);
@@ -134,14 +193,18 @@ bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
         free_sprite(id);
         return false;
     }
-    slot.width = int16_t(image.width);
-    slot.height = int16_t(image.height);
-    slot.tex_width = int16_t(texture_side_for(image.width));
-    slot.tex_height = int16_t(texture_side_for(image.height));
-    slot.u_max = float(slot.width) / float(slot.tex_width);
-    slot.v_max = float(slot.height) / float(slot.tex_height);
-    slot.opaque = all_opaque(image);
+    fill_slot_sizes(slot, image);
     slot.mipmappable = !font;
+    return true;
+}
+
+}  // namespace
+
+bool upload_sprite(int32_t id, const PixelImage& image, bool normal_map) {
+    const bool font = id >= kFontSpriteBase;
+    if (!SpriteStore::valid_id(id) || image.empty() || font || !replace_loaded_texels(id, image, normal_map))
+        return upload_new_sprite(id, image, normal_map);
+    fill_slot_sizes(sprite_store().slot(id), image);
     return true;
 }
 

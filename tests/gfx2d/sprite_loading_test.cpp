@@ -157,11 +157,15 @@ std::vector<uint32_t> packed(const reference::Texels& t) {
 TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
     // JPEGs of odd sizes (decoded to RGBA directly), a keyed BMP (edge bleeding) and a wide
     // picture (squaring before the chain), each checked level by level against the plain loops.
+    // All go into one slot in turn: the second picture has the first one's size (its rows go
+    // into the old texture), the third another size in a texture of the same size (the old
+    // picture's texels around it must go).
     auto noise = [](int x, int y) { return uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu; };
     auto smooth = [](int x, int y) { return uint32_t(x * 3 % 256) << 16 | uint32_t(y * 5 % 256) << 8 | 0x40u; };
-    struct Picture { std::string leaf; int w, h; bool jpeg; };
-    const Picture pictures[] = {{"a.jpg", 37, 23, true}, {"b.jpg", 130, 70, true}, {"c.bmp", 45, 19, false},
-                                {"d.bmp", 70, 9, false}};
+    struct Picture { std::string leaf; int w, h; bool jpeg; uint32_t salt; };
+    const Picture pictures[] = {{"a.jpg", 37, 23, true, 0},       {"e.jpg", 37, 23, true, 0x5A3C00},
+                                {"c.bmp", 45, 19, false, 0},      {"b.jpg", 130, 70, true, 0},
+                                {"d.bmp", 70, 9, false, 0},       {"f.bmp", 70, 9, false, 0x0000C0}};
     render_state().colour_key = kDefaultColourKey;  // R 255, G 0, B 128
     for (const Picture& picture : pictures) {
         PixelImage source;
@@ -170,7 +174,7 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
             for (int x = 0; x < picture.w; ++x) {
                 // Scattered and clustered key-coloured pixels, transparent once loaded.
                 const bool keyed = (x * 7 + y * 3) % 11 == 0 || (x > 20 && x < 26 && y > 2 && y < 6);
-                const uint32_t c = keyed ? 0xFF0080u : (picture.w == 45 ? noise : smooth)(x, y);
+                const uint32_t c = keyed ? 0xFF0080u : (picture.w == 45 ? noise : smooth)(x, y) ^ picture.salt;
                 uint8_t* p = source.at(x, y);
                 p[0] = uint8_t(c >> 16);
                 p[1] = uint8_t(c >> 8);
