@@ -33,6 +33,7 @@ struct SpriteSlot {
     int16_t frame_height = 0;
     bool opaque = false;       // every pixel of the picture has alpha 255, as uploaded
     bool mipmappable = false;  // a loaded picture: its mipmapped copy can be made from the texture
+    bool clear_around = false; // the texels around the picture are transparent black (no normal map)
 
     bool is_free() const { return width == 0; }
 };

@@ -147,8 +147,8 @@ bool replace_loaded_texels(int32_t id, const PixelImage& image, bool normal_map)
     // Of the same size as the old picture, the new one leaves the texels around it as they are:
     // transparent black already. Its rows then go up straight from the image, bottom row first,
     // with no texture-sized buffer between.
-    const bool same_size = slot.width == image.width && slot.height == image.height && !normal_map &&
-                           image.width <= max_texture_size() && image.height <= max_texture_size();
+    const bool same_size = slot.width == image.width && slot.height == image.height && slot.clear_around &&
+                           !normal_map && image.width <= max_texture_size() && image.height <= max_texture_size();
     TextureBuffer buffer;
     if (!same_size) {
         if (!build_texture_buffer(image, 0, 0, image.width, image.height, max_texture_size(), buffer) ||
@@ -177,6 +177,7 @@ bool replace_loaded_texels(int32_t id, const PixelImage& image, bool normal_map)
     note_texture_parameters(texture, TextureWrap::kRepeat, TextureFilter::kLinear);
     slot.texture = texture;
     slot.mipmappable = true;
+    slot.clear_around = !normal_map;
     return true;
 }
 
@@ -195,6 +196,7 @@ bool upload_new_sprite(int32_t id, const PixelImage& image, bool normal_map) {
     }
     fill_slot_sizes(slot, image);
     slot.mipmappable = !font;
+    slot.clear_around = font || !normal_map;
     return true;
 }
 

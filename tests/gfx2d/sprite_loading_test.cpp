@@ -272,6 +272,37 @@ TEST_F(SpriteLoading, TheMipmappedCopyIsMadeOnFirstNeedAndChangesNoAnswer) {
     for (int32_t id : {-1, 3, kSpriteSlotCount, kSpriteSlotCount + 5}) EXPECT_EQ(mipmapped_sprite_texture(id), 0u) << id;
 }
 
+TEST_F(SpriteLoading, APictureLoadedOverAnotherHoldsWhatAFreshLoadHolds) {
+    // One slot takes each picture in turn, over the one before (same size, another size in a
+    // texture of the same size, normal maps before and after); a free slot takes the same
+    // picture each time, and both textures must hold the same texels.
+    struct Step { const char* leaf; int w, h; uint32_t colour; bool normal_map; };
+    const Step steps[] = {
+        {"p1.bmp", 20, 10, 0x204080, false}, {"p2.bmp", 20, 10, 0x60A020, false},  // same size
+        {"p3.bmp", 17, 9, 0xC03050, false},                                        // 32 x 16 still
+        {"p4.bmp", 17, 9, 0x30C0C0, true},   {"p5.bmp", 17, 9, 0x8080F0, false},   // over a normal map
+        {"p6.bmp", 40, 30, 0x102030, false},                                       // a new texture
+    };
+    for (const Step& step : steps) {
+        const RtString name = write_bmp(step.leaf, step.w, step.h, [&](int x, int y) {
+            return (step.colour + uint32_t(x * 7 + y * 3)) & 0xFFFFFFu;  // no key colour
+        });
+        for (int32_t id : {9, 10}) {
+            if (id == 10) free_sprite(10);
+            if (step.normal_map) load_sprite_as_normal_map(name, id);
+            else load(name, id);
+            loaded_.push_back(id);
+            ASSERT_EQ(last_error().code, 0u) << step.leaf;
+        }
+        int w9 = 0, h9 = 0, w10 = 0, h10 = 0;
+        EXPECT_EQ(texels(sprite(9).texture, 0, &w9, &h9), texels(sprite(10).texture, 0, &w10, &h10)) << step.leaf;
+        EXPECT_EQ(w9, w10);
+        EXPECT_EQ(h9, h10);
+        EXPECT_EQ(sprite(9).width, step.w);
+        EXPECT_EQ(sprite(9).opaque, sprite(10).opaque) << step.leaf;
+    }
+}
+
 TEST_F(SpriteLoading, FontSlotsGetNearestFilteringAndNoSecondTexture) {
     load(write_bmp("f.bmp", 8, 8, [](int, int) { return 0xFFFFFFu; }), font_sprite_id(3));
     const SpriteSlot& slot = sprite(font_sprite_id(3));
