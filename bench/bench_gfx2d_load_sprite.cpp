@@ -1,6 +1,7 @@
 // load_sprite of an 800 x 600 JPEG (read, decode, edge scan, texture, upload) beside the
 // system's `djpeg` decoding the same file, their ratio (median of 7 rounds, each the median of
-// 31 runs taking turns), the share each stage takes, and what the picture's mipmapped copy costs
+// 31 runs taking turns; the slot holds the same picture already, as when a program loads its
+// pictures into one slot in turn), the same into an empty slot, the share each stage takes, and what the picture's mipmapped copy costs
 // the first time it is asked for, once loading no longer makes it.
 //
 //   scripts/with-display.sh build/bench/bench_gfx2d_load_sprite
@@ -123,6 +124,22 @@ int main() {
         ratio_rounds.push_back(whole_rounds.back() / djpeg_rounds.back());
     }
 
+    // A first load: into an empty slot, so a texture is made (allocated, cleared) rather than
+    // the old one's storage refilled.
+    std::vector<double> fresh_runs, fresh_djpeg_runs;
+    for (int i = 0; i < kRuns; ++i) {
+        free_sprite(1);
+        glFinish();
+        auto start = Clock::now();
+        load_sprite(RtString(path), 1);
+        glFinish();
+        fresh_runs.push_back(ms_since(start));
+        start = Clock::now();
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
+        fresh_djpeg_runs.push_back(ms_since(start));
+    }
+    const double fresh = median(fresh_runs), fresh_djpeg = median(fresh_djpeg_runs);
+
     // The same work stage by stage.
     std::vector<uint8_t> bytes;
     PixelImage image;
@@ -189,6 +206,9 @@ int main() {
     std::printf("  djpeg, whole process              %8.2f ms  (an empty process: %.2f ms)\n", median(djpeg_rounds),
                 process_start);
     std::printf("  ratio load_sprite / djpeg         %8.2fx (median of the rounds)\n", median(ratio_rounds));
+    std::printf("  (those load over the same picture in the slot; into an empty slot, median of %d runs:)\n", kRuns);
+    std::printf("  load_sprite into an empty slot    %8.2f ms  djpeg %.2f ms  ratio %.2fx\n", fresh, fresh_djpeg,
+                fresh / fresh_djpeg);
     std::printf("stages (mean per run, share of their sum %.2f ms)\n", stages / kRuns);
     share("read file", t_read);
     share("JPEG decode", t_decode);
