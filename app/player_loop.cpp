@@ -53,6 +53,8 @@ int show_intro(double w, double h, const RtString& file, double) {
     draw_sprite_stretched(kTitleSlot, 0, 0, int32_t(w), int32_t(h));
     end_frame();
     sleep_ms(3000);
+    // The title is not shown again: its picture goes now rather than stay beside the tracks'.
+    free_sprite(kTitleSlot);
     return 0;
 }
 

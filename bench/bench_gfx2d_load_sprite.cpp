@@ -1,6 +1,8 @@
-// load_sprite of an 800 x 600 JPEG (read, decode, edge scan, texture, mipmap chain, uploads)
-// beside the system's `djpeg` decoding the same file, their ratio, and the share each stage
-// takes.
+// load_sprite of an 800 x 600 JPEG (read, decode, edge scan, texture, upload) beside the
+// system's `djpeg` decoding the same file, their ratio (median of 7 rounds, each the median of
+// 31 runs taking turns; the slot holds the same picture already, as when a program loads its
+// pictures into one slot in turn), the same into an empty slot, the share each stage takes, and what the picture's mipmapped copy costs
+// the first time it is asked for, once loading no longer makes it.
 //
 //   scripts/with-display.sh build/bench/bench_gfx2d_load_sprite
 #include <GL/gl.h>
@@ -14,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "runtime/files/name_resolution.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/sprite_commands.h"
 #include "runtime/gfx2d/texture_build.h"
 #include "runtime/gfx2d/texture_gl.h"
+#include "runtime/gl/context_kind.h"
+#include "runtime/os/memory_release.h"
 
 namespace {
 
@@ -68,7 +73,11 @@ double median_ms(int runs, F&& body) {
 }  // namespace
 
 int main() {
+    // As in a program the engine started: freed buffers go back to the system, so each load
+    // takes fresh pages, as djpeg's process does.
+    os::release_large_blocks_when_freed();
     const int kRuns = 31;
+    const int kRounds = 7;
     const std::string path = "/tmp/qnb_bench_load_sprite_" + std::to_string(getpid()) + ".jpg";
     PixelImage picture = make_picture(800, 600);
     if (!encode_image(RtString(path), picture)) {
@@ -87,31 +96,55 @@ int main() {
         std::fprintf(stderr, "no OpenGL context: %s\n", SDL_GetError());
         return 1;
     }
+    // The runtime's OpenGL functions (the copy reads the texture back through a framebuffer).
+    start_gl_context(GlContextKind::kCompatibility);
+    std::printf("load average at the start: %s\n", qnb::bench::load_average_text().c_str());
 
     // The whole command; glFinish so the driver's upload work is counted. The command and
     // djpeg take turns, so that load on the machine falls on both alike.
     const std::string command = "djpeg -outfile /dev/null " + path;
-    std::vector<double> whole_runs, djpeg_runs;
     for (int i = 0; i < 3; ++i) {  // warm-up: the allocator and the driver settle on their sizes
         load_sprite(RtString(path), 1);
         glFinish();
     }
+    std::vector<double> whole_rounds, djpeg_rounds, ratio_rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<double> whole_runs, djpeg_runs;
+        for (int i = 0; i < kRuns; ++i) {
+            auto start = Clock::now();
+            load_sprite(RtString(path), 1);
+            glFinish();
+            whole_runs.push_back(ms_since(start));
+            start = Clock::now();
+            if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
+            djpeg_runs.push_back(ms_since(start));
+        }
+        whole_rounds.push_back(median(whole_runs));
+        djpeg_rounds.push_back(median(djpeg_runs));
+        ratio_rounds.push_back(whole_rounds.back() / djpeg_rounds.back());
+    }
+
+    // A first load: into an empty slot, so a texture is made (allocated, cleared) rather than
+    // the old one's storage refilled.
+    std::vector<double> fresh_runs, fresh_djpeg_runs;
     for (int i = 0; i < kRuns; ++i) {
+        free_sprite(1);
+        glFinish();
         auto start = Clock::now();
         load_sprite(RtString(path), 1);
         glFinish();
-        whole_runs.push_back(ms_since(start));
+        fresh_runs.push_back(ms_since(start));
         start = Clock::now();
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "djpeg failed\n");
-        djpeg_runs.push_back(ms_since(start));
+        fresh_djpeg_runs.push_back(ms_since(start));
     }
-    const double whole = median(whole_runs), djpeg = median(djpeg_runs);
+    const double fresh = median(fresh_runs), fresh_djpeg = median(fresh_djpeg_runs);
 
     // The same work stage by stage.
     std::vector<uint8_t> bytes;
     PixelImage image;
     TextureBuffer buffer;
-    double t_read = 0, t_decode = 0, t_bleed = 0, t_layout = 0, t_upload = 0, t_mip_cpu = 0, t_mip_upload = 0;
+    double t_read = 0, t_decode = 0, t_bleed = 0, t_layout = 0, t_upload = 0;
     for (int i = 0; i < kRuns; ++i) {
         auto s = Clock::now();
         read_whole_file(RtString(path), bytes);
@@ -125,49 +158,67 @@ int main() {
         s = Clock::now();
         build_texture_buffer(image, 0, 0, 0, 0, max_texture_size(), buffer);
         t_layout += ms_since(s);
-        GLuint names[2] = {0, 0};
-        glGenTextures(2, names);
+        GLuint name = 0;
+        glGenTextures(1, &name);
         s = Clock::now();
-        glBindTexture(GL_TEXTURE_2D, names[0]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.texels.data());
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, buffer.width, buffer.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     buffer.texels.data());
         glFinish();
         t_upload += ms_since(s);
-        s = Clock::now();
-        make_square(buffer);
-        MipChain chain;
-        build_mip_chain(buffer, chain);
-        t_mip_cpu += ms_since(s);
-        s = Clock::now();
-        glBindTexture(GL_TEXTURE_2D, names[1]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     buffer.texels.data());
-        for (size_t level = 0; level < chain.levels.size(); ++level)
-            glTexImage2D(GL_TEXTURE_2D, GLint(level + 1), GL_RGBA8, chain.levels[level].width,
-                         chain.levels[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, chain.level_texels(level));
-        glFinish();
-        t_mip_upload += ms_since(s);
-        glDeleteTextures(2, names);
+        glDeleteTextures(1, &name);
     }
 
-    // An empty process, for what starting one costs.
-    const double djpeg_start = median_ms(kRuns, [&] { (void)std::system("true"); });
+    // The mipmapped copy, made when first asked for: read back, squared, its chain made and
+    // uploaded. Each run loads the picture afresh, so each asks for a copy that is not there.
+    std::vector<double> first_need_runs;
+    for (int i = 0; i < kRuns; ++i) {
+        load_sprite(RtString(path), 1);
+        glFinish();
+        const auto s = Clock::now();
+        const uint32_t mip = mipmapped_sprite_texture(1);
+        glFinish();
+        first_need_runs.push_back(ms_since(s));
+        if (mip == 0) {
+            std::fprintf(stderr, "no mipmapped copy: the figure below means nothing\n");
+            break;
+        }
+    }
+    const double first_need = median(first_need_runs);
+    const double again = median_ms(kRuns, [] {
+        (void)mipmapped_sprite_texture(1);
+        glFinish();
+    });
 
-    const double stages = t_read + t_decode + t_bleed + t_layout + t_upload + t_mip_cpu + t_mip_upload;
+    // An empty process, for what starting one costs.
+    const double process_start = median_ms(kRuns, [&] { (void)std::system("true"); });
+
+    const double stages = t_read + t_decode + t_bleed + t_layout + t_upload;
     auto share = [&](const char* name, double total) {
         std::printf("  %-34s %8.2f ms  %5.1f %%\n", name, total / kRuns, 100.0 * total / stages);
     };
-    std::printf("load_sprite of an 800 x 600 JPEG (%zu bytes), median of %d runs\n", bytes.size(), kRuns);
-    std::printf("  load_sprite, whole command        %8.2f ms\n", whole);
-    std::printf("  djpeg, whole process              %8.2f ms  (an empty process: %.2f ms)\n", djpeg, djpeg_start);
-    std::printf("  ratio load_sprite / djpeg         %8.2fx\n", whole / djpeg);
+    std::printf("load_sprite of an 800 x 600 JPEG (%zu bytes); %d rounds, each the median of %d runs\n", bytes.size(),
+                kRounds, kRuns);
+    std::printf("  round ratios load_sprite / djpeg   ");
+    for (double r : ratio_rounds) std::printf(" %.2f", r);
+    std::printf("\n");
+    std::printf("  load_sprite, whole command        %8.2f ms  (median of the rounds)\n", median(whole_rounds));
+    std::printf("  djpeg, whole process              %8.2f ms  (an empty process: %.2f ms)\n", median(djpeg_rounds),
+                process_start);
+    std::printf("  ratio load_sprite / djpeg         %8.2fx (median of the rounds)\n", median(ratio_rounds));
+    std::printf("  (those load over the same picture in the slot; into an empty slot, median of %d runs:)\n", kRuns);
+    std::printf("  load_sprite into an empty slot    %8.2f ms  djpeg %.2f ms  ratio %.2fx\n", fresh, fresh_djpeg,
+                fresh / fresh_djpeg);
     std::printf("stages (mean per run, share of their sum %.2f ms)\n", stages / kRuns);
     share("read file", t_read);
     share("JPEG decode", t_decode);
     share("edge-bleeding scan", t_bleed);
     share("texture layout (flip, pad)", t_layout);
-    share("upload level 0", t_upload);
-    share("mipmap chain on the CPU", t_mip_cpu);
-    share("mipmap upload", t_mip_upload);
+    share("upload", t_upload);
+    std::printf("the mipmapped copy, when first asked for (not part of loading)\n");
+    std::printf("  first need: read back, square, chain, upload %8.2f ms  (median)\n", first_need);
+    std::printf("  asked again                                  %8.3f ms\n", again);
+    std::printf("load average at the end: %s\n", qnb::bench::load_average_text().c_str());
 
     free_sprite(1);
     SDL_GL_DeleteContext(context);

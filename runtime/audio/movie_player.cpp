@@ -20,6 +20,7 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
+#include "runtime/audio/movie_codecs.h"
 #include "runtime/audio/movie_layout.h"
 #include "runtime/audio/music_player.h"
 #include "runtime/audio/sdl_audio_device.h"
@@ -44,6 +45,9 @@ namespace qnb {
 namespace {
 
 WindowMessagePump g_message_pump = nullptr;
+
+// FFmpeg's functions; play_movie makes sure they are there before anything here runs.
+const MovieCodecs& codecs() { return *movie_codecs(); }
 
 void pump_window_messages() {
     if (g_message_pump != nullptr) g_message_pump();
@@ -115,23 +119,23 @@ public:
     ~Movie() { close(); }
 
     bool open(const RtString& path) {
-        format_ = avformat_alloc_context();
+        format_ = codecs().avformat_alloc_context();
         if (format_ == nullptr) return false;
         if (is_memory_file_name(path)) {
             if (!parse_memory_file_name(path, &memory_.data, &memory_.size)) return false;
-            auto* buffer = static_cast<uint8_t*>(av_malloc(32768));
-            avio_ = avio_alloc_context(buffer, 32768, 0, &memory_, read_memory, nullptr, seek_memory);
+            auto* buffer = static_cast<uint8_t*>(codecs().av_malloc(32768));
+            avio_ = codecs().avio_alloc_context(buffer, 32768, 0, &memory_, read_memory, nullptr, seek_memory);
             if (avio_ == nullptr) {
-                av_free(buffer);
+                codecs().av_free(buffer);
                 return false;
             }
             format_->pb = avio_;
         }
-        if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+        if (codecs().avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
             format_ = nullptr;  // freed by the failed open
             return false;
         }
-        if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+        if (codecs().avformat_find_stream_info(format_, nullptr) < 0) return false;
         video_index_ = open_decoder(AVMEDIA_TYPE_VIDEO, video_);
         audio_index_ = open_decoder(AVMEDIA_TYPE_AUDIO, audio_);
         if (video_index_ < 0 && audio_index_ < 0) return false;
@@ -143,8 +147,8 @@ public:
         if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) {
             duration_ms_ = format_->duration / 1000.0;
         }
-        packet_ = av_packet_alloc();
-        frame_ = av_frame_alloc();
+        packet_ = codecs().av_packet_alloc();
+        frame_ = codecs().av_frame_alloc();
         return packet_ != nullptr && frame_ != nullptr;
     }
 
@@ -159,20 +163,20 @@ public:
         device_channels_ = channels;
         device_rate_ = rate;
         AVChannelLayout out_layout;
-        av_channel_layout_default(&out_layout, channels);
-        if (swr_alloc_set_opts2(&resampler_, &out_layout, AV_SAMPLE_FMT_S16, rate, &audio_->ch_layout,
+        codecs().av_channel_layout_default(&out_layout, channels);
+        if (codecs().swr_alloc_set_opts2(&resampler_, &out_layout, AV_SAMPLE_FMT_S16, rate, &audio_->ch_layout,
                                 audio_->sample_fmt, audio_->sample_rate, 0, nullptr) < 0 ||
-            swr_init(resampler_) < 0) {
+            codecs().swr_init(resampler_) < 0) {
             audio_index_ = -1;
         }
-        av_channel_layout_uninit(&out_layout);
+        codecs().av_channel_layout_uninit(&out_layout);
         return true;
     }
 
     // Reads on until the decoded pictures reach `now_ms` and some sound is queued ahead.
     void decode_until(double now_ms) {
         while (!eof_ && (needs_picture(now_ms) || sound_ahead_ms() < 250.0)) {
-            int got = av_read_frame(format_, packet_);
+            int got = codecs().av_read_frame(format_, packet_);
             if (got < 0) {
                 eof_ = true;
                 flush(video_, video_index_);
@@ -184,7 +188,7 @@ public:
             } else if (packet_->stream_index == audio_index_) {
                 decode(audio_, audio_index_, packet_);
             }
-            av_packet_unref(packet_);
+            codecs().av_packet_unref(packet_);
         }
     }
 
@@ -205,9 +209,9 @@ public:
     }
 
     void rewind() {
-        av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BACKWARD);
-        if (video_) avcodec_flush_buffers(video_);
-        if (audio_) avcodec_flush_buffers(audio_);
+        codecs().av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BACKWARD);
+        if (video_) codecs().avcodec_flush_buffers(video_);
+        if (audio_) codecs().avcodec_flush_buffers(audio_);
         pictures_.clear();
         eof_ = false;
         clear_sound();
@@ -225,13 +229,13 @@ public:
 private:
     int open_decoder(AVMediaType type, AVCodecContext*& context) {
         const AVCodec* codec = nullptr;
-        int index = av_find_best_stream(format_, type, -1, -1, &codec, 0);
+        int index = codecs().av_find_best_stream(format_, type, -1, -1, &codec, 0);
         if (index < 0 || codec == nullptr) return -1;
-        context = avcodec_alloc_context3(codec);
+        context = codecs().avcodec_alloc_context3(codec);
         if (context == nullptr ||
-            avcodec_parameters_to_context(context, format_->streams[index]->codecpar) < 0 ||
-            avcodec_open2(context, codec, nullptr) < 0) {
-            avcodec_free_context(&context);
+            codecs().avcodec_parameters_to_context(context, format_->streams[index]->codecpar) < 0 ||
+            codecs().avcodec_open2(context, codec, nullptr) < 0) {
+            codecs().avcodec_free_context(&context);
             return -1;
         }
         return index;
@@ -254,14 +258,14 @@ private:
     }
 
     void decode(AVCodecContext* context, int index, AVPacket* packet) {
-        if (avcodec_send_packet(context, packet) < 0) return;
-        while (avcodec_receive_frame(context, frame_) == 0) {
+        if (codecs().avcodec_send_packet(context, packet) < 0) return;
+        while (codecs().avcodec_receive_frame(context, frame_) == 0) {
             if (index == video_index_) {
                 keep_picture(index);
             } else {
                 keep_sound();
             }
-            av_frame_unref(frame_);
+            codecs().av_frame_unref(frame_);
         }
     }
 
@@ -271,7 +275,7 @@ private:
         double pts_ms = pts == AV_NOPTS_VALUE ? last_pts_ms_ : pts * av_q2d(base) * 1000.0;
         if (format_->start_time != AV_NOPTS_VALUE) pts_ms -= format_->start_time / 1000.0;
         last_pts_ms_ = pts_ms;
-        scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height,
+        scaler_ = codecs().sws_getCachedContext(scaler_, frame_->width, frame_->height,
                                        static_cast<AVPixelFormat>(frame_->format), width_, height_,
                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (scaler_ == nullptr) return;
@@ -282,17 +286,17 @@ private:
         picture.rgba.resize(static_cast<size_t>(picture.stride) * height_ + 64);
         uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
         int strides[4] = {picture.stride, 0, 0, 0};
-        sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+        codecs().sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
         pictures_.push_back(std::move(picture));
     }
 
     void keep_sound() {
         if (resampler_ == nullptr) return;
-        int out_count = swr_get_out_samples(resampler_, frame_->nb_samples);
+        int out_count = codecs().swr_get_out_samples(resampler_, frame_->nb_samples);
         if (out_count <= 0) return;
         std::vector<int16_t> out(static_cast<size_t>(out_count) * device_channels_);
         uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.data())};
-        int converted = swr_convert(resampler_, planes, out_count,
+        int converted = codecs().swr_convert(resampler_, planes, out_count,
                                     const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
         if (converted <= 0) return;
         std::lock_guard<std::mutex> guard(movie_sound().lock);
@@ -301,16 +305,16 @@ private:
     }
 
     void close() {
-        sws_freeContext(scaler_);
-        swr_free(&resampler_);
-        av_frame_free(&frame_);
-        av_packet_free(&packet_);
-        avcodec_free_context(&video_);
-        avcodec_free_context(&audio_);
-        if (format_ != nullptr) avformat_close_input(&format_);
+        codecs().sws_freeContext(scaler_);
+        codecs().swr_free(&resampler_);
+        codecs().av_frame_free(&frame_);
+        codecs().av_packet_free(&packet_);
+        codecs().avcodec_free_context(&video_);
+        codecs().avcodec_free_context(&audio_);
+        if (format_ != nullptr) codecs().avformat_close_input(&format_);
         if (avio_ != nullptr) {
-            av_freep(&avio_->buffer);
-            avio_context_free(&avio_);
+            codecs().av_freep(&avio_->buffer);
+            codecs().avio_context_free(&avio_);
         }
     }
 
@@ -381,8 +385,9 @@ bool mouse_button_down() {
 void set_movie_message_pump(WindowMessagePump pump) { g_message_pump = pump; }
 
 int play_movie(const RtString& name, int repeat) {
+    if (movie_codecs() == nullptr) return 3;
     // Damaged frames are skipped quietly; the decoder's notes are not the program's output.
-    av_log_set_level(AV_LOG_ERROR);
+    codecs().av_log_set_level(AV_LOG_ERROR);
     // 1. The name.
     RtString path = resolve_name(name, false);
     if (path.length() == 0) return 3;

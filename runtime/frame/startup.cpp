@@ -20,6 +20,7 @@
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
+#include "runtime/os/memory_release.h"
 #include "runtime/os/native_paths.h"
 
 namespace qnb {
@@ -28,6 +29,8 @@ bool start_engine(ProgramInstance instance, int show_command, const char* captio
     const ProjectSettings& settings = project_settings();
     // The lower layers' calls upward (the program's end first of all) reach this engine.
     connect_engine_hooks();
+    // Freed pictures and texture buffers go back to the system, not to idle heap.
+    os::release_large_blocks_when_freed();
     // 1. A fresh log for this run.
     delete_log();
     write_log("Start new log...\n");

@@ -63,7 +63,7 @@ void load_background(const RtString& name) {
         for (int32_t column = 0; ok && column < columns; ++column) {
             BackgroundTile& tile = picture.tile(column, row);
             ok = create_texture(image, column * tile_size, row * tile_size, tile_size, tile_size,
-                                tile.texture, nullptr, false, false);
+                                tile.texture, false, false);
             tile.tex_width = tile.tex_height = int16_t(tile_size);
             tile.draw_width = tile.draw_height = int16_t(tile_size);
         }

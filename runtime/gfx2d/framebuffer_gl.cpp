@@ -134,18 +134,25 @@ bool make_framebuffer(OffscreenScreen& screen, int32_t width, int32_t height, ui
     return true;
 }
 
-bool read_texture_texels(uint32_t texture, int32_t width, int32_t height, std::vector<uint8_t>& texels) {
-    texels.clear();
-    if (texture == 0 || width <= 0 || height <= 0) return false;
+bool read_texture_texels(uint32_t texture, int32_t width, int32_t height, uint8_t* texels) {
+    if (texture == 0 || width <= 0 || height <= 0 || texels == nullptr) return false;
     OffscreenScreen temporary;
     if (!make_framebuffer(temporary, width, height, texture, false)) return false;
-    texels.resize(size_t(width) * size_t(height) * 4);
     bind_screen(temporary);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     unbind_screen(temporary);
     delete_framebuffer(temporary);
     return true;
+}
+
+bool read_texture_texels(uint32_t texture, int32_t width, int32_t height, std::vector<uint8_t>& texels) {
+    texels.clear();
+    if (texture == 0 || width <= 0 || height <= 0) return false;
+    texels.resize(size_t(width) * size_t(height) * 4);
+    if (read_texture_texels(texture, width, height, texels.data())) return true;
+    texels.clear();
+    return false;
 }
 
 }  // namespace qnb

@@ -7,7 +7,7 @@
 #include "runtime/gfx2d/image_decoder.h"  // decode_image: BMP, PNG and JPEG readers, colour key
 #include "runtime/gfx2d/image_encoder.h"  // encode_image: PNG, JPEG and BMP writers
 #include "runtime/gfx2d/sprite_commands.h"  // load_sprite, load_animation, set_colour_key, sprite sizes
-#include "runtime/gfx2d/texture_gl.h"  // create_texture, upload_sprite, free_sprite
+#include "runtime/gfx2d/texture_gl.h"  // create_texture, upload_sprite, free_sprite, mipmapped_sprite_texture
 #include "runtime/gfx2d/background.h"  // load_background, set_background_colour
 #include "runtime/gfx2d/offscreen_screen.h"  // create_screen, use_screen, end_screen, get_target_size
 #include "runtime/gfx2d/grab.h"  // grab_sprite, background_from_screen, sprite_to_pixels, save_sprite, save_screen

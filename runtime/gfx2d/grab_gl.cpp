@@ -113,6 +113,9 @@ void grab_sprite(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
     SpriteSlot& slot = store.slot(id);
     if (slot.texture != 0 && slot.tex_width == tw && slot.tex_height == th) {
         forget_text_pictures(slot.texture);  // new texels for a font's texture
+        // A grabbed slot has no mipmapped copy, as a fresh grab has none.
+        delete_texture(slot.mip_texture);
+        slot.mipmappable = false;
         glBindTexture(GL_TEXTURE_2D, slot.texture);
     } else {
         free_sprite(id);

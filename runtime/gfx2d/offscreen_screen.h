@@ -48,6 +48,8 @@ int32_t query_window_alpha_bits();
 // temporary framebuffer (every context kind can read a framebuffer; not all can read a texture).
 // False, with `texels` empty, without framebuffer objects or when the framebuffer fails.
 bool read_texture_texels(uint32_t texture, int32_t width, int32_t height, std::vector<uint8_t>& texels);
+// The same into width x height x 4 bytes the caller holds.
+bool read_texture_texels(uint32_t texture, int32_t width, int32_t height, uint8_t* texels);
 
 // Makes sprite id a w x h drawing target for screen n (0..31).
 void create_screen(int32_t n, int32_t id, int32_t width, int32_t height);

@@ -63,7 +63,7 @@ void create_screen(int32_t n, int32_t id, int32_t width, int32_t height) {
     std::memset(blank.pixels.data(), 0, blank.pixels.size());
     SpriteSlot& slot = sprite_store().slot(id);
     uint32_t texture = 0;
-    if (!create_texture(blank, 0, 0, tw, th, texture, nullptr, false, false)) return;
+    if (!create_texture(blank, 0, 0, tw, th, texture, false, false)) return;
     slot.texture = texture;
     slot.tex_width = int16_t(tw);
     slot.tex_height = int16_t(th);

@@ -16,10 +16,13 @@ namespace {
 
 void load_into_slot(const RtString& name, int32_t id, bool normal_map) {
     set_last_error(kErrSuccess);
-    free_sprite(id);
-    if (name.empty()) return;
     PixelImage image;
-    if (!load_picture(name, image)) return;
+    // The slot is emptied when nothing can be loaded; a new picture replaces the old one itself
+    // (into the old texture when it has the same size).
+    if (name.empty() || !load_picture(name, image)) {
+        free_sprite(id);
+        return;
+    }
     upload_sprite(id, image, normal_map);
 }
 

@@ -1,5 +1,6 @@
-// The sprite store: 65,536 slots, each one OpenGL texture (plus an optional mipmapped copy for
-// 3D use) with the sizes needed to draw it, and a cache of per-sprite collision masks.
+// The sprite store: 65,536 slots, each one OpenGL texture (plus, for loaded pictures, a
+// mipmapped copy made when first asked for) with the sizes needed to draw it, and a cache of
+// per-sprite collision masks.
 // Ids 0..65,503 belong to the program; 0xFFE0 + n holds the bitmap of font n (n = 0..31).
 // Everything here is plain data: no OpenGL calls, so it can be used and tested without a window.
 #pragma once
@@ -21,7 +22,7 @@ constexpr int32_t kScratchSprite = 65503;         // scratch space of the offscr
 
 struct SpriteSlot {
     uint32_t texture = 0;      // OpenGL texture name, 0 = none
-    uint32_t mip_texture = 0;  // mipmapped second texture for 3D use, 0 = none
+    uint32_t mip_texture = 0;  // mipmapped copy, 0 = none (not made yet, or the slot has none)
     float u_max = 1.0f;        // width / tex_width: s of the image's right edge
     float v_max = 1.0f;        // height / tex_height: t of the image's top edge
     int16_t tex_width = -1;    // power-of-two texture size, -1 when empty
@@ -31,6 +32,8 @@ struct SpriteSlot {
     int16_t frame_width = 0;   // animation frame size, 0 = not cut into frames
     int16_t frame_height = 0;
     bool opaque = false;       // every pixel of the picture has alpha 255, as uploaded
+    bool mipmappable = false;  // a loaded picture: its mipmapped copy can be made from the texture
+    bool clear_around = false; // the texels around the picture are transparent black (no normal map)
 
     bool is_free() const { return width == 0; }
 };

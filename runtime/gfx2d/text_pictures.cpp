@@ -1,6 +1,7 @@
 // Text pictures: the one-to-one check, composing a line from font texels, and the cache.
 #include "runtime/gfx2d/text_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -85,6 +86,26 @@ void ShelfPacker::reset() {
     next_y_ = 0;
 }
 
+void ShelfPacker::reset(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    reset();
+}
+
+SheetSize grown_sheet(SheetSize now, int32_t w, int32_t h, int32_t max_side) {
+    if (w < 1 || h < 1 || w > max_side || h > max_side) return {};
+    auto power_of_two = [](int32_t side, int32_t least) {
+        int32_t p = least;
+        while (p < side) p *= 2;
+        return p;
+    };
+    SheetSize next;
+    next.width = std::min(max_side, power_of_two(std::max(w, now.width), 64));
+    next.height = std::min(max_side, power_of_two(std::max(h, now.height), 16));
+    if (next.width == now.width && now.height > 0) next.height = std::min(max_side, now.height * 2);
+    return next;
+}
+
 const TextPicture* TextPictureCache::find(const TextKey& key) {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
@@ -125,9 +146,13 @@ void TextPictureCache::forget_font(uint32_t font_texture) {
 }
 
 void TextPictureCache::clear() {
+    clear_pictures();
+    remembered_.clear();
+}
+
+void TextPictureCache::clear_pictures() {
     order_.clear();
     index_.clear();
-    remembered_.clear();
 }
 
 }  // namespace qnb

@@ -4,7 +4,8 @@
 // those texels side by side gives the same pixels from one quad. The pictures share one large
 // texture, so consecutive texts still draw in one run. This part is pure: which texels go where,
 // where a picture goes in the shared texture, and the bookkeeping of the pictures (least
-// recently used out first, bounded in count). The texture lives in text_pictures_gl.cpp.
+// recently used out first, bounded in count) and how large the texture needs to be. The texture
+// lives in text_pictures_gl.cpp.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +56,8 @@ public:
     bool place(int32_t w, int32_t h, int32_t* x, int32_t* y);
     // Everything placed is given up: the whole texture is free again.
     void reset();
+    // The same for a texture of another size.
+    void reset(int32_t width, int32_t height);
 
 private:
     struct Shelf {
@@ -64,6 +67,20 @@ private:
     int32_t next_y_ = 0;
     std::vector<Shelf> shelves_;
 };
+
+// The shared texture's size: it starts as small as the first picture allows and grows only when
+// a picture finds no room, since a program printing a few short texts should not hold a large
+// texture for them.
+struct SheetSize {
+    int32_t width = 0;  // 0 x 0: no texture yet
+    int32_t height = 0;
+    bool operator==(const SheetSize&) const = default;
+};
+// The next size for a sheet that has no room for a w x h picture: powers of two, at least
+// 64 x 16; wide enough for the picture, and twice as high when the width alone does not change;
+// neither side above max_side. `now` itself when it cannot grow, and 0 x 0 for a picture that
+// could never fit.
+SheetSize grown_sheet(SheetSize now, int32_t w, int32_t h, int32_t max_side);
 
 struct TextKey {
     uint32_t font_texture = 0;
@@ -103,6 +120,9 @@ public:
     void forget_font(uint32_t font_texture);
     // Drops every picture, and what was remembered of texts printed once.
     void clear();
+    // Drops every picture but remembers which texts were printed (their pictures are made again
+    // at their next print).
+    void clear_pictures();
 
     size_t size() const { return order_.size(); }
 

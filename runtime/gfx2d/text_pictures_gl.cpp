@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -21,8 +22,9 @@ namespace {
 
 // Longer texts are printed glyph by glyph: their pictures would be large and rarely reused.
 constexpr size_t kLongestPictured = 512;
-// The texture all pictures share (4 MB); when it is full it starts afresh.
-constexpr int32_t kSheetSide = 1024;
+// The texture all pictures share grows to at most this side (4 MB); full at that size, it starts
+// afresh.
+constexpr int32_t kLargestSheetSide = 1024;
 constexpr size_t kFontsKept = 64;
 
 struct FontTexels {
@@ -34,7 +36,8 @@ struct FontTexels {
 struct TextPictures {
     void* context = nullptr;  // the context the sheet belongs to
     uint32_t sheet = 0;       // made on first need
-    ShelfPacker packer{kSheetSide, kSheetSide};
+    SheetSize size;           // of the sheet; 0 x 0 without one
+    ShelfPacker packer{0, 0};
     TextPictureCache cache;
     std::unordered_map<uint32_t, FontTexels> fonts;  // by font texture
 };
@@ -51,8 +54,9 @@ void follow_context() {
     if (context == p.context) return;
     p.cache.clear();
     p.fonts.clear();
-    p.packer.reset();
+    p.packer.reset(0, 0);
     p.sheet = 0;
+    p.size = {};
     p.context = context;
 }
 
@@ -70,19 +74,28 @@ const FontTexels* font_texels(const SpriteSlot& font_sprite) {
     return &(p.fonts[texture] = std::move(font));
 }
 
-// Room in the sheet for w x h texels. A full sheet starts afresh: the draws queued from it go
-// out first, and every picture in it is forgotten.
+// Room in the sheet for w x h texels. A sheet without room grows, and the pictures in it are made
+// again as their texts are printed; one at its largest size starts afresh. Either way the draws
+// queued from it go out first, and every picture in it is forgotten.
 bool place_in_sheet(int32_t w, int32_t h, int32_t* x, int32_t* y) {
     TextPictures& p = pictures();
-    if (p.sheet == 0) {
-        p.sheet = new_texture(TextureWrap::kClampToEdge, TextureFilter::kNearest);
-        if (p.sheet == 0) return false;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (p.sheet != 0 && p.packer.place(w, h, x, y)) return true;
+    const SheetSize next = grown_sheet(p.size, w, h, std::min(kLargestSheetSide, max_texture_size()));
+    if (next.width == 0) return false;
+    p.cache.clear_pictures();
+    if (next == p.size) {
+        release_queued_texture(p.sheet);
+        p.packer.reset();
+        return p.packer.place(w, h, x, y);
     }
-    if (p.packer.place(w, h, x, y)) return true;
-    release_queued_texture(p.sheet);
-    p.cache.clear();
-    p.packer.reset();
+    delete_texture(p.sheet);
+    p.size = {};
+    p.packer.reset(0, 0);
+    p.sheet = new_texture(TextureWrap::kClampToEdge, TextureFilter::kNearest);
+    if (p.sheet == 0) return false;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    p.size = next;
+    p.packer.reset(next.width, next.height);
     return p.packer.place(w, h, x, y);
 }
 
@@ -96,7 +109,7 @@ TextPicture make_picture(std::string_view text, bool proportional, const SpriteS
     TextureBuffer line;
     int32_t x = 0, y = 0;
     if (texels == nullptr || !one_to_one_layout(strip, texels->width, texels->height, layout) ||
-        !compose_line(texels->texels, texels->width, texels->height, layout, kSheetSide, line) ||
+        !compose_line(texels->texels, texels->width, texels->height, layout, kLargestSheetSide, line) ||
         !place_in_sheet(line.width, line.height, &x, &y))
         return {};
     // New texels where no queued draw samples: nothing queued needs to go out first.
@@ -123,9 +136,10 @@ bool print_from_picture(std::string_view text, double x, double y, bool proporti
     if (picture == nullptr || picture->texture == 0) return false;
     const float x0 = float(std::ceil(x)), y0 = float(std::ceil(y));
     const float x1 = x0 + float(picture->width), y1 = y0 + float(picture->height);
-    const float side = float(kSheetSide);
-    const float s0 = float(picture->x) / side, s1 = float(picture->x + picture->width) / side;
-    const float t0 = float(picture->y) / side, t1 = float(picture->y + picture->height) / side;
+    // Every picture in the cache lies in the sheet as it is now: a sheet that grows forgets them.
+    const float sheet_width = float(pictures().size.width), sheet_height = float(pictures().size.height);
+    const float s0 = float(picture->x) / sheet_width, s1 = float(picture->x + picture->width) / sheet_width;
+    const float t0 = float(picture->y) / sheet_height, t1 = float(picture->y + picture->height) / sheet_height;
     const Quad quad{{{x1, y0, s1, t1}, {x0, y0, s0, t1}, {x0, y1, s0, t0}, {x1, y1, s1, t0}}};
     queue_quad(textured_run(picture->texture, TextureWrap::kClampToEdge, TextureFilter::kNearest), quad,
                QuadSplit::kQuad, level_colour());

@@ -9,6 +9,7 @@
 #include "runtime/os/debugger.h"           // debugger_attached, debug_output
 #include "runtime/os/dynamic_library.h"    // open_library, library_symbol, close_library
 #include "runtime/os/environment.h"        // environment_entries, set/remove_environment_variable
+#include "runtime/os/memory_release.h"     // release_large_blocks_when_freed
 #include "runtime/os/native_file.h"        // NativeFile: open, read/write at an offset, size
 #include "runtime/os/native_paths.h"       // path_status, remove_file, make_folder, folder_entries
 #include "runtime/os/processes.h"          // start_process, wait_for_process, hand_to_desktop

@@ -2,12 +2,15 @@
 // the mipmapped copy, normal maps, memory files, arrays, and failures.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "draw_fixture.h"
 #include "image_fixtures.h"
 #include "runtime/core/last_error.h"
 #include "runtime/files/memory_file.h"
+#include "runtime/gfx2d/collision.h"
+#include "runtime/gfx2d/grab.h"
 #include "runtime/gfx2d/image_decoder.h"
 #include "runtime/gfx2d/image_encoder.h"
 #include "runtime/gfx2d/sprite_commands.h"
@@ -93,7 +96,6 @@ TEST_F(SpriteLoading, SlotSizesFollowThePowerOfTwoRule) {
         EXPECT_FLOAT_EQ(slot.u_max, c.u);
         EXPECT_FLOAT_EQ(slot.v_max, c.v);
         EXPECT_NE(slot.texture, 0u);
-        EXPECT_NE(slot.mip_texture, 0u);
         int32_t w = 0, h = 0;
         get_sprite_size(5, w, h);
         EXPECT_EQ(w, c.w);
@@ -123,6 +125,7 @@ TEST_F(SpriteLoading, TextureHoldsTheBottomRowFirstAndDrawsPixelExact) {
 TEST_F(SpriteLoading, TheMipmappedCopyIsSquareWithWeightedLevels) {
     // 32 x 16, left half 90, right half 0 in red: squaring averages pairs, so level 0 is 16 x 16.
     load(write_bmp("m.bmp", 32, 16, [](int x, int) { return x < 16 ? 0x5A0000u : 0u; }), 2);
+    ASSERT_NE(mipmapped_sprite_texture(2), 0u);
     int w = 0, h = 0;
     std::vector<uint32_t> level0 = texels(sprite(2).mip_texture, 0, &w, &h);
     EXPECT_EQ(w, 16);
@@ -154,11 +157,15 @@ std::vector<uint32_t> packed(const reference::Texels& t) {
 TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
     // JPEGs of odd sizes (decoded to RGBA directly), a keyed BMP (edge bleeding) and a wide
     // picture (squaring before the chain), each checked level by level against the plain loops.
+    // All go into one slot in turn: the second picture has the first one's size (its rows go
+    // into the old texture), the third another size in a texture of the same size (the old
+    // picture's texels around it must go).
     auto noise = [](int x, int y) { return uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu; };
     auto smooth = [](int x, int y) { return uint32_t(x * 3 % 256) << 16 | uint32_t(y * 5 % 256) << 8 | 0x40u; };
-    struct Picture { std::string leaf; int w, h; bool jpeg; };
-    const Picture pictures[] = {{"a.jpg", 37, 23, true}, {"b.jpg", 130, 70, true}, {"c.bmp", 45, 19, false},
-                                {"d.bmp", 70, 9, false}};
+    struct Picture { std::string leaf; int w, h; bool jpeg; uint32_t salt; };
+    const Picture pictures[] = {{"a.jpg", 37, 23, true, 0},       {"e.jpg", 37, 23, true, 0x5A3C00},
+                                {"c.bmp", 45, 19, false, 0},      {"b.jpg", 130, 70, true, 0},
+                                {"d.bmp", 70, 9, false, 0},       {"f.bmp", 70, 9, false, 0x0000C0}};
     render_state().colour_key = kDefaultColourKey;  // R 255, G 0, B 128
     for (const Picture& picture : pictures) {
         PixelImage source;
@@ -167,7 +174,7 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
             for (int x = 0; x < picture.w; ++x) {
                 // Scattered and clustered key-coloured pixels, transparent once loaded.
                 const bool keyed = (x * 7 + y * 3) % 11 == 0 || (x > 20 && x < 26 && y > 2 && y < 6);
-                const uint32_t c = keyed ? 0xFF0080u : (picture.w == 45 ? noise : smooth)(x, y);
+                const uint32_t c = keyed ? 0xFF0080u : (picture.w == 45 ? noise : smooth)(x, y) ^ picture.salt;
                 uint8_t* p = source.at(x, y);
                 p[0] = uint8_t(c >> 16);
                 p[1] = uint8_t(c >> 8);
@@ -202,8 +209,10 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
         int w = 0, h = 0;
         EXPECT_EQ(texels(sprite(6).texture, 0, &w, &h), packed(expected)) << picture.leaf;
         reference::make_square(expected);
+        const uint32_t mip = mipmapped_sprite_texture(6);
+        ASSERT_NE(mip, 0u) << picture.leaf;
         for (int level = 0;; ++level) {
-            EXPECT_EQ(texels(sprite(6).mip_texture, level, &w, &h), packed(expected))
+            EXPECT_EQ(texels(mip, level, &w, &h), packed(expected))
                 << picture.leaf << " level " << level;
             ASSERT_EQ(w, expected.width);
             if (expected.width == 1 && expected.height == 1) break;
@@ -212,10 +221,93 @@ TEST_F(SpriteLoading, TextureAndEveryMipLevelMatchThePlainPipelineByteForByte) {
     }
 }
 
+// What a program reads of a slot, taken before and after its mipmapped copy exists.
+struct SlotAnswers {
+    int32_t width = 0, height = 0, texture = 0;
+    std::vector<int32_t> collisions;
+    std::vector<int32_t> pixels;
+    std::vector<char> saved;
+    bool operator==(const SlotAnswers&) const = default;
+};
+
+TEST_F(SpriteLoading, TheMipmappedCopyIsMadeOnFirstNeedAndChangesNoAnswer) {
+    // Keyed corners make the collision depend on the texels, not only on the rectangles.
+    load(write_bmp("k.bmp", 20, 12, [](int x, int y) { return x + y < 8 ? 0xFF0080u : 0x3060A0u + uint32_t(x); }), 7);
+    load(write_bmp("b.bmp", 4, 4, [](int, int) { return 0xFFFFFFu; }), 8);
+    ASSERT_EQ(sprite(7).mip_texture, 0u) << "loading alone makes no copy";
+    auto answers = [&] {
+        SlotAnswers a;
+        get_sprite_size(7, a.width, a.height);
+        a.texture = get_sprite_texture(7);
+        // (0, 0) meets only the keyed corner (alpha 0); (8, 4) meets opaque texels; (30, 0) misses.
+        for (auto [x, y] : {std::pair{0, 0}, {8, 4}, {30, 0}, {16, 9}})
+            a.collisions.push_back(sprite_collision(7, 0, 0, 8, x, y));
+        RtArray<int32_t> pixels;
+        EXPECT_TRUE(sprite_to_pixels(7, pixels));
+        for (int32_t i = 0; i < 20 * 12; ++i) a.pixels.push_back(pixels.data()[i]);
+        const fs::path file = dir_ / "saved.png";
+        EXPECT_TRUE(save_sprite(RtString(file.string()), 7));
+        std::ifstream in(file, std::ios::binary);
+        a.saved.assign(std::istreambuf_iterator<char>(in), {});
+        return a;
+    };
+    const SlotAnswers before = answers();
+    EXPECT_EQ(before.collisions, (std::vector<int32_t>{0, 1, 0, 1}));
+    const uint32_t mip = mipmapped_sprite_texture(7);
+    ASSERT_NE(mip, 0u);
+    EXPECT_NE(mip, sprite(7).texture);
+    EXPECT_EQ(mipmapped_sprite_texture(7), mip) << "made once, then kept";
+    EXPECT_EQ(answers(), before);
+
+    // A new picture in the slot takes the old copy with it; the next copy is of the new texels.
+    load(write_bmp("n.bmp", 20, 12, [](int, int) { return 0x10E020u; }), 7);
+    EXPECT_EQ(sprite(7).mip_texture, 0u);
+    int w = 0, h = 0;
+    EXPECT_EQ(texels(mipmapped_sprite_texture(7), 0, &w, &h)[0], 0x10E020FFu);
+    // A grab into the slot (same texture size, so the texture is reused) leaves it without one.
+    grab_sprite(7, 0, 0, 20, 12);
+    EXPECT_EQ(sprite(7).mip_texture, 0u);
+    EXPECT_EQ(mipmapped_sprite_texture(7), 0u);
+    // Slots that never get a copy, and ids out of range, answer 0 without harm.
+    for (int32_t id : {-1, 3, kSpriteSlotCount, kSpriteSlotCount + 5}) EXPECT_EQ(mipmapped_sprite_texture(id), 0u) << id;
+}
+
+TEST_F(SpriteLoading, APictureLoadedOverAnotherHoldsWhatAFreshLoadHolds) {
+    // One slot takes each picture in turn, over the one before (same size, another size in a
+    // texture of the same size, normal maps before and after); a free slot takes the same
+    // picture each time, and both textures must hold the same texels.
+    struct Step { const char* leaf; int w, h; uint32_t colour; bool normal_map; };
+    const Step steps[] = {
+        {"p1.bmp", 20, 10, 0x204080, false}, {"p2.bmp", 20, 10, 0x60A020, false},  // same size
+        {"p3.bmp", 17, 9, 0xC03050, false},                                        // 32 x 16 still
+        {"p4.bmp", 17, 9, 0x30C0C0, true},   {"p5.bmp", 17, 9, 0x8080F0, false},   // over a normal map
+        {"p6.bmp", 40, 30, 0x102030, false},                                       // a new texture
+    };
+    for (const Step& step : steps) {
+        const RtString name = write_bmp(step.leaf, step.w, step.h, [&](int x, int y) {
+            return (step.colour + uint32_t(x * 7 + y * 3)) & 0xFFFFFFu;  // no key colour
+        });
+        for (int32_t id : {9, 10}) {
+            if (id == 10) free_sprite(10);
+            if (step.normal_map) load_sprite_as_normal_map(name, id);
+            else load(name, id);
+            loaded_.push_back(id);
+            ASSERT_EQ(last_error().code, 0u) << step.leaf;
+        }
+        int w9 = 0, h9 = 0, w10 = 0, h10 = 0;
+        EXPECT_EQ(texels(sprite(9).texture, 0, &w9, &h9), texels(sprite(10).texture, 0, &w10, &h10)) << step.leaf;
+        EXPECT_EQ(w9, w10);
+        EXPECT_EQ(h9, h10);
+        EXPECT_EQ(sprite(9).width, step.w);
+        EXPECT_EQ(sprite(9).opaque, sprite(10).opaque) << step.leaf;
+    }
+}
+
 TEST_F(SpriteLoading, FontSlotsGetNearestFilteringAndNoSecondTexture) {
     load(write_bmp("f.bmp", 8, 8, [](int, int) { return 0xFFFFFFu; }), font_sprite_id(3));
     const SpriteSlot& slot = sprite(font_sprite_id(3));
     ASSERT_NE(slot.texture, 0u);
+    EXPECT_EQ(mipmapped_sprite_texture(font_sprite_id(3)), 0u);
     EXPECT_EQ(slot.mip_texture, 0u);
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     GLint min_filter = 0, mag_filter = 0;

@@ -99,9 +99,39 @@ TEST(TextPictureCache, OnlyTextsPrintedTwiceAndTheMostRecentStay) {
     cache.forget_font(1);
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_NE(cache.find(TextKey{2, false, "other font"}), nullptr);
+    // A sheet that grows drops the pictures but not which texts were printed.
+    cache.clear_pictures();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_TRUE(cache.printed_before(a));
     cache.clear();
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_FALSE(cache.printed_before(a));  // forgotten as well
+}
+
+TEST(TextPictureSheet, GrowsOnlyAsFarAsThePicturesNeed) {
+    struct Case {
+        SheetSize now;
+        int32_t w, h, max_side;
+        SheetSize next;
+    };
+    const Case cases[] = {
+        {{0, 0}, 30, 8, 1024, {64, 16}},          // the first picture: the smallest sheet
+        {{0, 0}, 300, 16, 1024, {512, 16}},       // wide enough for a long first text
+        {{64, 16}, 40, 8, 1024, {64, 32}},        // full at the same width: twice as high
+        {{64, 32}, 200, 8, 1024, {256, 32}},      // a wider text widens it and keeps the height
+        {{64, 16}, 100, 40, 1024, {128, 64}},     // a taller one raises it to fit
+        {{1024, 512}, 1000, 8, 1024, {1024, 1024}},
+        {{1024, 1024}, 8, 8, 1024, {1024, 1024}}, // at the largest size: the same (start afresh)
+        {{256, 64}, 8, 8, 256, {256, 64 * 2}},
+        {{64, 16}, 1025, 8, 1024, {0, 0}},        // never fits
+        {{64, 16}, 8, 0, 1024, {0, 0}},
+        {{0, 0}, 8, 8, 0, {0, 0}},                // no context: no size at all
+    };
+    for (const Case& c : cases) {
+        const SheetSize next = grown_sheet(c.now, c.w, c.h, c.max_side);
+        EXPECT_EQ(next, c.next) << c.now.width << "x" << c.now.height << " + " << c.w << "x" << c.h << " -> "
+                                << next.width << "x" << next.height;
+    }
 }
 
 TEST(TextPictureSheet, PicturesShareRowsOfTheirHeightUntilTheSheetIsFull) {
