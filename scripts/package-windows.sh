@@ -2,7 +2,7 @@
 # Makes Tovrelanquistum-windows-x86_64.zip: the music disk for 64-bit Windows, unpacked and
 # double-clicked. It holds musicdisk.exe (static and stripped, no DLLs), its Media folder, a
 # README.txt, the licence texts of every library linked in, and the sources that the licences
-# of the copyleft libraries (FFmpeg: LGPL; LZO: GPL) ask to accompany the program.
+# of the copyleft libraries (FFmpeg and LAME: LGPL; LZO: GPL) ask to accompany the program.
 # Usage: scripts/package-windows.sh [OUTPUT_FOLDER]   (default: the repository's root)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,6 +68,7 @@ licence_files zlib README
 licence_files lzo2 COPYING
 licence_files openssl LICENSE.txt
 licence_files ffmpeg COPYING.LGPLv2.1 LICENSE.md
+licence_files lame COPYING
 # The C and C++ runtimes and the threads library of the compiler are linked in as well.
 mkdir -p "$disk/licences/mingw-w64"
 cp /usr/share/doc/mingw-w64-common/copyright "$disk/licences/mingw-w64/debian-copyright.txt"
@@ -78,7 +79,7 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$disk/licences/gcc-runtime/debia
 # swapped for a changed one and the program linked again), and the source packages of the
 # copyleft libraries, exactly as built.
 git -C "$root" archive --format=tar.gz --prefix=quenbit/ -o "$disk/source/quenbit-source.tar.gz" HEAD
-for package in ffmpeg lzo2; do
+for package in ffmpeg lame lzo2; do
   version=$(version_of "$package")
   version=${version#*:}
   cp "$cache/sources/${package}_${version}.dsc" "$cache/sources/${package}_${version}".debian.tar.* \

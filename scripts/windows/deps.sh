@@ -13,7 +13,8 @@ host=x86_64-w64-mingw32
 bash "$root/scripts/install-deps.sh" windows
 deps_prepare windows "$0" "$toolchain" "$root/cmake/toolchains/deps-prefix.cmake" \
   zlib:build_zlib libpng1.6:build_libpng libjpeg-turbo:build_libjpeg lzo2:build_lzo \
-  libsdl2:build_sdl2 libsdl2-mixer:build_sdl2_mixer openssl:build_openssl ffmpeg:build_ffmpeg \
+  libsdl2:build_sdl2 libsdl2-mixer:build_sdl2_mixer openssl:build_openssl lame:build_lame \
+  ffmpeg:build_ffmpeg \
   googletest:build_googletest
 deps_cmake=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQNB_WINDOWS_PREFIX="$deps_prefix")
 export PKG_CONFIG_LIBDIR=$deps_prefix/lib/pkgconfig PKG_CONFIG_PATH=
@@ -50,14 +51,23 @@ build_openssl() {
   make -j"$deps_jobs" build_libs
   make install_dev
 }
-# The test suite writes its movie fixtures (AVI, MJPEG pictures, PCM sound) with the same
-# libraries, so their encoders and muxer come along.
+# The MP3 encoder, for the test suite's music fixtures (through FFmpeg, below).
+build_lame() {
+  CC=$host-gcc-posix ./configure --host=$host --prefix="$deps_prefix" --disable-shared \
+    --enable-static --disable-frontend --disable-decoder
+  make -j"$deps_jobs"
+  make install
+}
+# The test suite writes its fixtures with the same libraries: movies (AVI, MJPEG pictures, PCM
+# sound) and MP3 tones (the encoder through LAME), so those encoders and muxers come along.
 build_ffmpeg() {
   ./configure --prefix="$deps_prefix" --enable-cross-compile --cross-prefix=$host- \
     --cc=$host-gcc-posix --cxx=$host-g++-posix --arch=x86_64 --target-os=mingw32 \
     --pkg-config-flags=--static --enable-w32threads \
     "${deps_ffmpeg_components[@]}" \
-    --enable-encoder=mjpeg,pcm_s16le --enable-muxer=avi
+    --enable-encoder=mjpeg,pcm_s16le --enable-muxer=avi \
+    --enable-libmp3lame --enable-encoder=libmp3lame --enable-muxer=mp3 \
+    --extra-cflags=-I"$deps_prefix/include" --extra-ldflags=-L"$deps_prefix/lib"
   make -j"$deps_jobs"
   make install
 }
