@@ -14,9 +14,9 @@ prefix=${QNB_WINDOWS_PREFIX:-$cache/windows}
 name=Tovrelanquistum-windows-x86_64
 
 bash scripts/windows/deps.sh
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQNB_BUILD_TESTS=OFF -DQNB_BUILD_BENCH=OFF >/dev/null
-nice cmake --build "$build" -j"$(nproc)" --target musicdisk
+bash scripts/windows/configure.sh "$build"
+(source scripts/windows/wine-session.sh && wine_session_start &&
+ nice cmake --build "$build" -j"$(nproc)" --target musicdisk)
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

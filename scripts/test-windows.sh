@@ -22,8 +22,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target test_app mediagen
 
 echo "== building build-windows"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen" >/dev/null
+bash scripts/windows/configure.sh build-windows -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
 # Parts of the build run Windows tools (packtool) through Wine: in a prefix of their own.
 (wine_session_start && cmake --build build-windows -j"$jobs")
 
