@@ -680,4 +680,41 @@ inline bool shows_track(const Screenshot& s, const FontMask& font, int k) {
            font.match(s, number, 704, 32) > 0.97 && font.stray(s, number, 704, 32) < 0.03;
 }
 
+// "w" twice: fullscreen at 800 x 600 with the track still showing, then a window as large as
+// the desktop (the session's display is 1280 x 1024) with the picture stretched over it.
+inline void expect_fullscreen_then_desktop_window(DiskSession& disk) {
+    int width = 0, height = 0;
+    disk.type("w");
+    pause_for(1.0);
+    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 10.0))
+        << describe(disk.last().at(400, 300));
+    ASSERT_TRUE(disk.window_size(width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+
+    disk.type("w");
+    const auto start = Clock::now();
+    while (seconds_since(start) < 10.0 && !(disk.window_size(width, height) && width == 1280)) pause_for(0.1);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 1024);
+    EXPECT_TRUE(disk.wait_until([&](const Screenshot& s) { return near(s.at(1200, 900), track_colour(0)); }, 10.0))
+        << "the picture is not stretched over the larger window: " << describe(disk.last().at(1200, 900));
+}
+
+// The end every way out shares: "bye, bye" on black, then exit code 0 and the log's last lines.
+inline void expect_goodbye(DiskSession& disk, double exit_timeout = 10.0) {
+    EXPECT_TRUE(disk.wait_until(
+        [&](const Screenshot& s) {
+            return near(s.at(600, 450), {0, 0, 0}) && disk.font().match(s, "bye, bye", 150, 150) > 0.97;
+        },
+        15.0))
+        << "no \"bye, bye\"";
+    EXPECT_EQ(disk.wait_for_exit(exit_timeout), 0) << disk.output();
+    const std::vector<std::string> log = lines_of(disk.log());
+    ASSERT_GE(log.size(), 2u) << "log at " << disk.log_path();
+    EXPECT_EQ(log.front(), "Start new log...");
+    EXPECT_EQ(log[log.size() - 2], "Shut down QNB");
+    EXPECT_EQ(log.back(), "qnb is shut down");
+}
+
 }  // namespace disk_test

@@ -27,21 +27,6 @@ protected:
             << disk.output();
     }
 
-    // The end every way out shares: "bye, bye" on black, then exit code 0 and the log's last lines.
-    void expect_goodbye(DiskSession& disk) {
-        EXPECT_TRUE(disk.wait_until(
-            [&](const Screenshot& s) {
-                return near(s.at(600, 450), {0, 0, 0}) && disk.font().match(s, "bye, bye", 150, 150) > 0.97;
-            },
-            15.0))
-            << "no \"bye, bye\"";
-        EXPECT_EQ(disk.wait_for_exit(10.0), 0) << disk.output();
-        const std::vector<std::string> log = lines_of(disk.log());
-        ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log.front(), "Start new log...");
-        EXPECT_EQ(log[log.size() - 2], "Shut down QNB");
-        EXPECT_EQ(log.back(), "qnb is shut down");
-    }
 };
 
 TEST_F(MusicDisk, TitlePictureForThreeSecondsThenFirstTrackWithItsTexts) {
@@ -270,22 +255,7 @@ TEST_F(MusicDisk, FStartsTheScrollerAndFEndsIt) {
 TEST_F(MusicDisk, WSwitchesToFullscreenThenToADesktopSizedWindow) {
     DiskSession disk;
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
-    disk.type("w");
-    int width = 0, height = 0;
-    pause_for(1.0);
-    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 10.0));
-    ASSERT_TRUE(disk.window_size(width, height));
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
-
-    disk.type("w");
-    const auto start = Clock::now();
-    while (seconds_since(start) < 10.0 && !(disk.window_size(width, height) && width == 1280)) pause_for(0.1);
-    // The virtual display is 1280 x 1024: the window takes the desktop's size.
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 1024);
-    EXPECT_TRUE(disk.wait_until([&](const Screenshot& s) { return near(s.at(1200, 900), track_colour(0)); }, 10.0))
-        << "the picture is not stretched over the larger window: " << describe(disk.last().at(1200, 900));
+    expect_fullscreen_then_desktop_window(disk);
 }
 
 TEST_F(MusicDisk, QShowsTheGreetingsAndEndsWithByeBye) {

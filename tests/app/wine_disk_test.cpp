@@ -87,24 +87,7 @@ TEST_F(MusicDiskUnderWine, RightStepsToTheSecondTrackAndTabShowsTheList) {
 TEST_F(MusicDiskUnderWine, WSwitchesToFullscreenAndBackToAWindow) {
     DiskSession disk(options_);
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
-    int width = 0, height = 0;
-    // Fullscreen at 800 x 600, the track still showing.
-    disk.type("w");
-    pause_for(1.0);
-    ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return shows_track(s, disk.font(), 0); }, 10.0))
-        << describe(disk.last().at(400, 300));
-    ASSERT_TRUE(disk.window_size(width, height));
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 600);
-
-    // Back to a window, as large as the desktop (the virtual display is 1280 x 1024).
-    disk.type("w");
-    const auto start = Clock::now();
-    while (seconds_since(start) < 10.0 && !(disk.window_size(width, height) && width == 1280)) pause_for(0.1);
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 1024);
-    EXPECT_TRUE(disk.wait_until([&](const Screenshot& s) { return near(s.at(1200, 900), track_colour(0)); }, 10.0))
-        << "the picture is not stretched over the larger window: " << describe(disk.last().at(1200, 900));
+    expect_fullscreen_then_desktop_window(disk);
 }
 
 TEST_F(MusicDiskUnderWine, QEndsWithTheGreetingsAndExitCodeZero) {
@@ -116,19 +99,9 @@ TEST_F(MusicDiskUnderWine, QEndsWithTheGreetingsAndExitCodeZero) {
     ASSERT_TRUE(disk.wait_until([&](const Screenshot& s) { return near(s.at(600, 450), veiled, 10); }, 10.0))
         << "no greetings over the title picture: " << describe(disk.last().at(600, 450));
     disk.press("f", 0.1);
-    EXPECT_TRUE(disk.wait_until(
-        [&](const Screenshot& s) {
-            return near(s.at(600, 450), {0, 0, 0}) && disk.font().match(s, "bye, bye", 150, 150) > 0.97;
-        },
-        15.0))
-        << "no \"bye, bye\"";
-    EXPECT_EQ(disk.wait_for_exit(20.0), 0) << disk.output();
+    expect_goodbye(disk, 20.0);
+    // Standard output reaches the Linux side through Wine.
     EXPECT_NE(disk.output().find("exit"), std::string::npos) << disk.output();
-    const std::vector<std::string> log = lines_of(disk.log());
-    ASSERT_GE(log.size(), 2u) << "log at " << disk.log_path();
-    EXPECT_EQ(log.front(), "Start new log...");
-    EXPECT_EQ(log[log.size() - 2], "Shut down QNB");
-    EXPECT_EQ(log.back(), "qnb is shut down");
 }
 
 }  // namespace
