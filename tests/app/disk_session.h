@@ -680,6 +680,31 @@ inline bool shows_track(const Screenshot& s, const FontMask& font, int k) {
            font.match(s, number, 704, 32) > 0.97 && font.stray(s, number, 704, 32) < 0.03;
 }
 
+// The index of the track whose screen is shown, or -1.
+inline int shown_track(const Screenshot& s, const FontMask& font) {
+    for (int k = 0; k < 13; ++k) {
+        if (shows_track(s, font, k)) return k;
+    }
+    return -1;
+}
+
+// Steps with Right and Left until track k shows and stays. The disk reads held keys once per
+// frame, so a tap can fall between two frames or be seen on two and step twice: each tap is
+// judged by where it led.
+inline bool step_to_track(DiskSession& disk, int k, int attempts = 12) {
+    for (int n = 0; n < attempts; ++n) {
+        const int now = shown_track(disk.grab(), disk.font());
+        if (now == k) {
+            pause_for(0.3);
+            if (shown_track(disk.grab(), disk.font()) == k) return true;
+            continue;
+        }
+        if (now >= 0) disk.press(now < k ? "Right" : "Left");
+        pause_for(DiskSession::kTapSettle);
+    }
+    return false;
+}
+
 // "w" twice: fullscreen at 800 x 600 with the track still showing, then a window as large as
 // the desktop (the session's display is 1280 x 1024) with the picture stretched over it.
 inline void expect_fullscreen_then_desktop_window(DiskSession& disk) {

@@ -73,14 +73,6 @@ TEST_F(MusicDisk, TitlePictureForThreeSecondsThenFirstTrackWithItsTexts) {
     EXPECT_EQ(lines_of(disk.log()).front(), "Start new log...");
 }
 
-// The index of the track whose screen is shown, or -1.
-int shown_track(const Screenshot& s, const FontMask& font) {
-    for (int k = 0; k < 13; ++k) {
-        if (shows_track(s, font, k)) return k;
-    }
-    return -1;
-}
-
 TEST_F(MusicDisk, RightAndLeftStepThroughTracks) {
     SessionOptions options;
     options.track_seconds = 20.0;  // no track ends by itself during the test

@@ -62,8 +62,8 @@ TEST_F(MusicDiskUnderWine, RightStepsToTheSecondTrackAndTabShowsTheList) {
     options_.track_seconds = 30.0;  // no track ends by itself during the test
     DiskSession disk(options_);
     ASSERT_NO_FATAL_FAILURE(start_at_first_track(disk));
-    ASSERT_TRUE(disk.tap_until("Right", [&](const Screenshot& s) { return shows_track(s, disk.font(), 1); }))
-        << "Right did not step to track 2; centre pixel " << describe(disk.last().at(400, 300));
+    ASSERT_TRUE(step_to_track(disk, 1)) << "Right did not bring track 2; centre pixel "
+                                         << describe(disk.grab().at(400, 300));
     EXPECT_FALSE(disk.audio_silent()) << "no music after the step";
 
     disk.key_down("Tab");
