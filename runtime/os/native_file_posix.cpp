@@ -33,15 +33,6 @@ mode_t create_mode(FileAccess access) {
 
 }  // namespace
 
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = kClosed;
-    }
-    return *this;
-}
-
 bool NativeFile::open(const char* path, FileAccess access) {
     close();
     int fd;

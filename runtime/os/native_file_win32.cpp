@@ -31,15 +31,6 @@ OVERLAPPED at_position(int64_t position) {
 
 }  // namespace
 
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = kClosed;
-    }
-    return *this;
-}
-
 bool NativeFile::open(const char* path, FileAccess access) {
     close();
     std::wstring name = wide_text(path);
