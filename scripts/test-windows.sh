@@ -27,7 +27,9 @@ bash scripts/windows/configure.sh build-windows -DQNB_HOST_MEDIAGEN="$root/build
 (wine_session_start && cmake --build build-windows -j"$jobs")
 
 echo "== testing build-windows under Wine"
-bash scripts/windows/ctest-wine.sh build-windows --output-on-failure -j"$jobs" || status=1
+# A Wine process now and then ends before the test starts (0.00 s, no output, seen about once in
+# 600 runs): such a test runs once more; a test that fails twice fails the suite.
+bash scripts/windows/ctest-wine.sh build-windows --output-on-failure -j"$jobs" --repeat until-pass:2 || status=1
 
 # The disk under Wine, as a user meets it: the Linux end-to-end harness starts musicdisk.exe
 # through Wine, each session in a prefix of its own, presses keys on its window and reads the
