@@ -6,18 +6,29 @@
 set(QNB_MISSING_DEPENDENCIES "")
 set(QNB_PKGCONFIG_MODULES "")
 
-foreach(dependency Threads OpenGL PNG JPEG ZLIB)
+# In the browser, WebGL comes with every program and the page's fetch does HTTPS: OpenGL and
+# OpenSSL are not libraries there.
+if(EMSCRIPTEN)
+  set(qnb_system_dependencies Threads PNG JPEG ZLIB)
+else()
+  set(qnb_system_dependencies Threads OpenGL PNG JPEG ZLIB)
+endif()
+foreach(dependency ${qnb_system_dependencies})
   find_package(${dependency} QUIET)
   if(NOT ${dependency}_FOUND)
     list(APPEND QNB_MISSING_DEPENDENCIES ${dependency})
   endif()
 endforeach()
-# HTTPS downloads need OpenSSL 3 (TLS 1.2 at least, host-name checks).
-find_package(OpenSSL 3 QUIET)
-if(NOT OpenSSL_FOUND)
-  list(APPEND QNB_MISSING_DEPENDENCIES OpenSSL)
+if(EMSCRIPTEN)
+  list(APPEND QNB_PKGCONFIG_MODULES libpng libjpeg zlib)
+else()
+  # HTTPS downloads need OpenSSL 3 (TLS 1.2 at least, host-name checks).
+  find_package(OpenSSL 3 QUIET)
+  if(NOT OpenSSL_FOUND)
+    list(APPEND QNB_MISSING_DEPENDENCIES OpenSSL)
+  endif()
+  list(APPEND QNB_PKGCONFIG_MODULES gl libpng libjpeg zlib openssl)
 endif()
-list(APPEND QNB_PKGCONFIG_MODULES gl libpng libjpeg zlib openssl)
 
 find_package(PkgConfig QUIET)
 if(NOT PKG_CONFIG_FOUND)

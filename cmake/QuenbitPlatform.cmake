@@ -1,7 +1,9 @@
 # The system the runtime is built for. Each system has its own files in the runtime, named
 # by suffix: *_posix and *_linux (Linux), *_win32 (Windows), *_emscripten (the browser).
 # QNB_PLATFORM_SUFFIXES lists the suffixes whose files this build compiles; a file with any
-# other system's suffix is never compiled.
+# other system's suffix is never compiled. The browser offers most of POSIX (files, folders,
+# the environment), so it compiles the *_posix files too, except where a file of its own
+# stands in: name_emscripten.cpp replaces name_posix.cpp and a plain name.cpp.
 if(WIN32)
   set(qnb_host_platform win32)
 elseif(EMSCRIPTEN)
@@ -18,7 +20,7 @@ if(QNB_PLATFORM STREQUAL "linux")
 elseif(QNB_PLATFORM STREQUAL "win32")
   set(QNB_PLATFORM_SUFFIXES win32)
 elseif(QNB_PLATFORM STREQUAL "emscripten")
-  set(QNB_PLATFORM_SUFFIXES emscripten)
+  set(QNB_PLATFORM_SUFFIXES posix emscripten)
 else()
   message(FATAL_ERROR "QNB_PLATFORM is '${QNB_PLATFORM}': linux, win32 or emscripten")
 endif()
@@ -45,9 +47,20 @@ function(qnb_platform_sources out)
         set(keep FALSE)
       endif()
     endforeach()
+    if(keep AND QNB_PLATFORM STREQUAL "emscripten" AND NOT stem MATCHES "_emscripten$")
+      get_filename_component(folder ${source} DIRECTORY)
+      string(REGEX REPLACE "_posix$" "" base ${stem})
+      if(EXISTS ${folder}/${base}_emscripten.cpp)
+        set(keep FALSE)
+      endif()
+    endif()
     if(keep)
       list(APPEND kept ${source})
     endif()
   endforeach()
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
+
+if(QNB_PLATFORM STREQUAL "emscripten")
+  include(${CMAKE_CURRENT_LIST_DIR}/QuenbitWeb.cmake)
+endif()

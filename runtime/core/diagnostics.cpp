@@ -8,6 +8,7 @@
 
 #include "runtime/core/last_error.h"
 #include "runtime/core/program_end.h"
+#include "runtime/os/console.h"
 #include "runtime/os/debugger.h"
 #include "runtime/os/native_file.h"
 #include "runtime/os/native_paths.h"
@@ -19,6 +20,7 @@ RtString log_file_path() { return RtString(os::log_file_place()); }
 
 void write_log(const char* text) {
     if (text == nullptr) text = "NULL";
+    os::mirror_log_text(text);
     std::string path = os::log_file_place();
     os::NativeFile log;
     for (int attempt = 0; attempt < 5 && !log.is_open(); ++attempt) log.open(path.c_str(), os::FileAccess::kAppend);

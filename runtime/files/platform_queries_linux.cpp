@@ -1,12 +1,7 @@
-// The Linux answers behind platform_info: machine identifier, battery, XDG folders, time.
+// The Linux answers behind platform_info: machine identifier, battery, XDG folders.
 #include "runtime/files/platform_queries.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace qnb {
@@ -19,23 +14,6 @@ std::string env_or_empty(const char* name) {
 }
 
 }  // namespace
-
-std::string home_folder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return home;
-    if (passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
-    return "";
-}
-
-std::string time_text(int64_t seconds_since_epoch, bool utc) {
-    time_t t = time_t(seconds_since_epoch);
-    struct tm parts;
-    if ((utc ? ::gmtime_r(&t, &parts) : ::localtime_r(&t, &parts)) == nullptr) return "";
-    char text[64];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
-}
 
 const char* system_platform_name() { return "LINUX"; }
 

@@ -80,6 +80,19 @@ LoadedModules& loaded_modules() {
     return modules;
 }
 
+// Where the system has no programs or libraries to offer (the browser), the log says so once.
+void log_once_if_missing(bool available, bool& logged, const char* line) {
+    if (available || logged) return;
+    logged = true;
+    write_log(line);
+}
+
+bool can_start_programs() {
+    static bool logged = false;
+    log_once_if_missing(os::can_start_processes(), logged, "Starting programs is not available on this system\n");
+    return os::can_start_processes();
+}
+
 void report_declare_failure(const char* what, const RtString& name) {
     RtString text(what);
     text.append(name);
@@ -99,7 +112,7 @@ int32_t start_program(RtString& command_line, int32_t wait, int32_t show, int32_
     if (was_fullscreen) set_windowed(*d);
 
     int32_t result = 0;
-    os::ProcessId pid = os::start_process(split_command_line(command_line.c_str()));
+    os::ProcessId pid = can_start_programs() ? os::start_process(split_command_line(command_line.c_str())) : 0;
     if (pid > 0) {
         result = 1;
         command_line.recount();
@@ -126,7 +139,7 @@ void start_program_and_end(RtString command_line) {
 void open_document(const RtString& name) {
     const bool ends = escape_quits();
     if (ends) shutdown_engine();
-    os::ProcessId pid = os::hand_to_desktop(name.str());
+    os::ProcessId pid = can_start_programs() ? os::hand_to_desktop(name.str()) : 0;
     if (pid > 0) {
         if (ends) {
             // The process is about to end: wait until the desktop has taken the document.
@@ -148,6 +161,8 @@ void bind_declarations() {
     auto& table = declarations();
     if (table.empty()) return;
     write_log("Delay load DLLs\n");
+    static bool libraries_logged = false;
+    log_once_if_missing(os::can_load_libraries(), libraries_logged, "Loading libraries is not available on this system\n");
     LoadedModules& modules = loaded_modules();
     for (const Declaration& d : table) {
         RtString lower = to_lower(d.module_name);

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "runtime/audio/music_player.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/last_error.h"
@@ -21,6 +23,7 @@
 #include "runtime/gl/draw_queue.h"
 #include "runtime/gl/gl_state.h"
 #include "runtime/input/sdl_input_devices.h"
+#include "runtime/os/clock.h"
 
 namespace qnb {
 
@@ -35,6 +38,11 @@ public:
     double wake_margin_ms() override { return qnb::wake_margin_ms(); }
     void sleep_until(double wake_ms) override { sleep_until_timer_ms(wake_ms); }
     void pump() override { pump_messages(&display_, handler_); }
+    bool follows_display_beat() override { return os::frames_follow_display_beat(); }
+    void wait_for_beat(double due_ms) override {
+        double wait_ms = std::clamp(due_ms - read_timer_ms(), 0.0, 60000.0);
+        os::wait_for_display_frame(os::monotonic_ns() + int64_t(wait_ms * 1.0e6));
+    }
 
 private:
     OpenGLVoredura& display_;

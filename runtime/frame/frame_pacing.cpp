@@ -1,9 +1,19 @@
 // Frame pacing arithmetic.
 #include "runtime/frame/frame_pacing.h"
 
+#include <algorithm>
+
 namespace qnb {
 
 double wait_for_frame_deadline(double next_frame_due, DeadlineClock& clock) {
+    if (clock.follows_display_beat()) {
+        clock.pump();
+        clock.wait_for_beat(next_frame_due);
+        clock.pump();
+        // Scheduled from the due time even when the beat came a little before it, so that the
+        // frames keep their rate.
+        return std::max(clock.now_ms(), next_frame_due);
+    }
     bool slept = false;
     for (;;) {
         clock.pump();

@@ -3,7 +3,8 @@
 // the frame is due (the wake margin, learned from how late this machine's sleeps wake up) and
 // spins the rest, pumping the window's messages before and after the sleep and while it spins.
 // Then the schedule advances by one interval (a late frame skips at most one interval before
-// the schedule restarts from now).
+// the schedule restarts from now). Where the system shows frames on a beat of its own (the
+// browser), the wait is one wait for that beat instead, with no spin.
 #pragma once
 
 namespace qnb {
@@ -16,6 +17,10 @@ public:
     virtual double wake_margin_ms() = 0;           // how long before a deadline sleeps should end
     virtual void sleep_until(double wake_ms) = 0;  // suspend the thread until that reading
     virtual void pump() = 0;                       // handle pending window messages
+    // True when frames are shown at the display's beat; the wait then ends at the beat for the
+    // frame due at `due_ms` (wait_for_beat), which may come shortly before that time.
+    virtual bool follows_display_beat() { return false; }
+    virtual void wait_for_beat(double due_ms) { (void)due_ms; }
 };
 
 // Waits until the frame is due; returns the time to schedule from (the due time or later).

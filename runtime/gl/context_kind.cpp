@@ -86,6 +86,7 @@ GlContextKind next_context_kind(GlContextKind kind) {
 }
 
 GlContextKind context_kind_from_environment(GlContextKind fallback) {
+    if (kOnlyEs2Contexts) return GlContextKind::kEs2;
     GlContextKind kind = fallback;
     parse_context_kind(std::getenv("QUENBIT_GL"), &kind);
     return kind;

@@ -14,7 +14,8 @@ bool parse_context_kind(const char* name, GlContextKind* out);
 const char* context_kind_name(GlContextKind kind);
 // The kind tried when `kind` cannot be had: compat, core, ES 2, and round again.
 GlContextKind next_context_kind(GlContextKind kind);
-// The kind the environment variable QUENBIT_GL names, else `fallback`.
+// The kind the environment variable QUENBIT_GL names, else `fallback`; ES 2 where that is the
+// only kind (the browser).
 GlContextKind context_kind_from_environment(GlContextKind fallback);
 
 // Sets SDL's profile and version attributes for a context of `kind` (before it is made).

@@ -8,3 +8,14 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+namespace qnb {
+
+// A browser's WebGL 1 is OpenGL ES 2.0 and nothing else: there is no other kind to ask for.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kOnlyEs2Contexts = true;
+#else
+inline constexpr bool kOnlyEs2Contexts = false;
+#endif
+
+}  // namespace qnb

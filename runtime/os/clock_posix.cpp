@@ -20,6 +20,11 @@ void sleep_until_ns(int64_t deadline_ns) {
     }
 }
 
+// The program shows its frames itself, when it swaps.
+bool frames_follow_display_beat() { return false; }
+
+void wait_for_display_frame(int64_t deadline_ns) { sleep_until_ns(deadline_ns); }
+
 void set_timer_slack_ns(int64_t slack_ns) { prctl(PR_SET_TIMERSLACK, (unsigned long)slack_ns, 0, 0, 0); }
 
 int64_t timer_slack_ns() { return int64_t(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)); }

@@ -70,6 +70,11 @@ void sleep_until_ns(int64_t deadline_ns) {
 }
 
 // Windows wakes sleeps by its timer resolution, not by a per-thread slack.
+// The program shows its frames itself, when it swaps.
+bool frames_follow_display_beat() { return false; }
+
+void wait_for_display_frame(int64_t deadline_ns) { sleep_until_ns(deadline_ns); }
+
 void set_timer_slack_ns(int64_t) {}
 
 int64_t timer_slack_ns() { return -1; }

@@ -13,4 +13,7 @@ void attach_console() {
     if (fcntl(STDOUT_FILENO, F_GETFD) < 0) std::freopen("/dev/tty", "w", stdout);
 }
 
+// The log file sits in the temporary folder, where the user can read it.
+void mirror_log_text(const char*) {}
+
 }  // namespace qnb::os

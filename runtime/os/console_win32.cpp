@@ -26,4 +26,7 @@ void attach_console() {
     if (need_output) std::freopen("CONOUT$", "w", stdout);
 }
 
+// The log file sits in the temporary folder, where the user can read it.
+void mirror_log_text(const char*) {}
+
 }  // namespace qnb::os

@@ -5,6 +5,8 @@ namespace qnb::os {
 
 // An opaque loaded library; nullptr is none.
 using Library = void*;
+// False where the system cannot load libraries at all (the browser): every load gives nullptr.
+bool can_load_libraries();
 
 // Loads the library (the system's search rules apply to a bare name), binding every symbol
 // now; nullptr when it cannot be loaded.

@@ -5,6 +5,8 @@
 
 namespace qnb::os {
 
+bool can_load_libraries() { return true; }
+
 Library open_library(const char* name) { return ::dlopen(name, RTLD_NOW); }
 
 Library loaded_library(const char* name) { return ::dlopen(name, RTLD_LAZY | RTLD_NOLOAD); }

@@ -7,6 +7,8 @@
 
 namespace qnb::os {
 
+bool can_load_libraries() { return true; }
+
 Library open_library(const char* name) {
     // No "cannot find the library" box in front of the user: the caller reports it.
     UINT old_mode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

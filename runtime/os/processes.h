@@ -12,6 +12,8 @@ namespace qnb::os {
 using ProcessId = int64_t;
 
 ProcessId current_process_id();
+// False where the system cannot start programs at all (the browser): every start then gives 0.
+bool can_start_processes();
 // Starts the program words[0] (searched on the program path, no shell between) with the
 // words as its arguments. 0 when it could not start: a program that does not exist is not
 // started.

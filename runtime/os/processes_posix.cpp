@@ -13,6 +13,8 @@ namespace qnb::os {
 
 ProcessId current_process_id() { return ProcessId(::getpid()); }
 
+bool can_start_processes() { return true; }
+
 ProcessId start_process(const std::vector<std::string>& words) {
     if (words.empty()) return 0;
     std::vector<char*> argv;

@@ -63,6 +63,8 @@ void forget(ProcessId process) {
 
 ProcessId current_process_id() { return ProcessId(::GetCurrentProcessId()); }
 
+bool can_start_processes() { return true; }
+
 ProcessId start_process(const std::vector<std::string>& words) {
     if (words.empty() || words[0].empty()) return 0;
     std::wstring command_line = wide_text(quoted_command_line(words));

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "runtime/os/native_paths.h"
+#include "runtime/os/persistent_storage.h"
 #include "runtime/os/processes.h"
 
 namespace qnb::os {
@@ -51,6 +52,7 @@ bool ReplacingFile::commit() {
     ok = file_.close() && ok;
     if (ok && rename_file(temp_.c_str(), target_.c_str())) {
         temp_.clear();
+        if (durability_ == Durability::kFlushedToDisk) keep_written_files();
         return true;
     }
     int err = errno;

@@ -12,9 +12,7 @@ windows) toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
          prefix_option=-DQNB_WINDOWS_PREFIX=$prefix ;;
 web)     toolchain=$root/cmake/toolchains/emscripten-web.cmake
          prefix=${QNB_WEB_PREFIX:-$cache/web}
-         # The prefix is searched before Emscripten's own tree, whose SDL2 package is a stub
-         # that asks for the SDL port, which the frozen cache cannot build.
-         prefix_option="-DQNB_WEB_PREFIX=$prefix -DCMAKE_FIND_ROOT_PATH=$prefix" ;;
+         prefix_option=-DQNB_WEB_PREFIX=$prefix ;;
 *) echo "usage: $0 windows|web" >&2; exit 2 ;;
 esac
 [ -f "$prefix/share/quenbit-deps/complete" ] ||
