@@ -51,6 +51,8 @@ web) packages=(
   # Emscripten's optimiser passes at -O1 and above load acorn from NODE_PATH
   node-acorn
   dpkg-dev xz-utils
+  # the browser the web tests drive (headless, WebGL on its software renderer)
+  chromium
 ) ;;
 *) echo "usage: $0 [windows|web]" >&2; exit 2 ;;
 esac

@@ -205,9 +205,15 @@ RtString number_to_text(double value) {
     text.reserve(63, false);
     // The gcvt conversion at 10 significant digits is printf's "%.10g": %g style, trailing
     // zeros dropped. to_chars in general format with that precision gives the same text.
+#ifdef __cpp_lib_to_chars
     auto done = std::to_chars(text.data(), text.data() + text.capacity() - 1, value,
                               std::chars_format::general, 10);
     *done.ptr = 0;
+#else
+    // C libraries whose C++ library lacks floating-point to_chars (the browser's) keep the "C"
+    // locale, so printf writes the same text.
+    std::snprintf(text.data(), size_t(text.capacity()), "%.10g", value);
+#endif
     text.recount();
     if (text.view() == ".0") {
         text = "0";

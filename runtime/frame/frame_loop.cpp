@@ -56,12 +56,16 @@ int swap_and_pace(OpenGLVoredura& display, HandlerRoutine handler) {
     end_screen();
     flush();  // the 2D draws still queued belong to this frame
     if (display.window != nullptr) SDL_GL_SwapWindow(display.window);
-    // 2. Prepare the next back buffer: background picture, or the per-frame clear.
-    prepare_back_buffer();
+    // 2. Prepare the next back buffer: background picture, or the per-frame clear. Where the
+    //    page shows its buffer whenever the program hands control back (the browser), that
+    //    waits for the next frame's first draw, or the page would show the cleared buffer.
+    const bool shown_when_control_returns = os::frames_follow_display_beat();
+    if (!shown_when_control_returns) prepare_back_buffer();
     //    (3D scene: pending depth clear here)
     // 3. Wait until the frame is due, pumping messages.
     WindowPacingClock clock(display, handler);
     double now = wait_for_frame_deadline(display.next_frame_due, clock);
+    if (shown_when_control_returns) prepare_back_buffer_on_first_draw();
     // 4. Advance the schedule by one interval (at most one skipped when late).
     display.next_frame_due = next_frame_schedule(display.next_frame_due, display.frame_interval, now);
     return 1;
@@ -100,12 +104,15 @@ void present_frame() {
     pump_messages(d, hook);
     // 11. Show the frame and wait until the next one is due.
     swap_and_pace(*d, hook);
-    // 12. Leave the OpenGL state ready for 2D drawing.
+    // 12. Leave the OpenGL state ready for 2D drawing. Those state calls flush the draw queue;
+    //     a preparation of the buffer that waits for the frame's first draw waits past them.
+    auto held = draw_queue().take_step_before_next_draw();
     gl_enable_cached(GL_BLEND, false);
     d->current_alpha = 1.0f;
     reset_gl_state(*d);
     render_state_after_gl_reset();
     reset_polygon_parameter();
+    draw_queue().run_before_next_draw(held);
     //    (3D scene: unbind its shader program here)
 }
 

@@ -53,5 +53,9 @@ void free_background(int32_t n);
 // The per-frame step before drawing: draws background record 0 when it has tiles, else clears
 // the colour buffer unless clearing is off.
 void prepare_back_buffer();
+// The same where a page shows whatever its buffer holds each time the program hands control
+// back (the browser): the clear waits for the frame's first draw, so that a program that
+// sleeps after a frame keeps showing that frame rather than a cleared buffer.
+void prepare_back_buffer_on_first_draw();
 
 }  // namespace qnb

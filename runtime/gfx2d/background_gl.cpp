@@ -87,4 +87,14 @@ void prepare_back_buffer() {
     if (background_clearing()) clear_to(background_clear_colour());
 }
 
+void prepare_back_buffer_on_first_draw() {
+    // The background picture is drawn at once: drawing it sets the 2D state that the frame's
+    // first draw would otherwise be made under.
+    if (background_picture(0).has_tiles()) {
+        draw_background(0);
+        return;
+    }
+    if (background_clearing()) draw_queue().run_before_next_draw([] { clear_to(background_clear_colour()); });
+}
+
 }  // namespace qnb

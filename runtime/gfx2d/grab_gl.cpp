@@ -10,6 +10,7 @@
 #include "runtime/gfx2d/primitives.h"
 #include "runtime/gfx2d/render_state.h"
 #include "runtime/gfx2d/sprite_draw.h"
+#include "runtime/gl/gl_entry_points.h"
 #include "runtime/gfx2d/sprite_store.h"
 #include "runtime/gfx2d/text_pictures_gl.h"
 #include "runtime/gfx2d/texture_gl.h"
@@ -83,8 +84,9 @@ int32_t colour_of(const uint8_t* p) { return int32_t(p[0]) | int32_t(p[1]) << 8 
 
 void select_read_buffer() {
     // ES 2 reads the framebuffer bound, from its only colour buffer.
-    if (current_context_kind() == GlContextKind::kEs2) return;
-    glReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    const GlEntryPoints& gl = gl_entry_points();
+    if (current_context_kind() == GlContextKind::kEs2 || gl.ReadBuffer == nullptr) return;
+    gl.ReadBuffer(render_state().screen_index >= 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
 }
 
 bool window_has_alpha_bits() {

@@ -19,7 +19,15 @@ void DrawQueue::forget_bounds() {
     max_x_ = max_y_ = -std::numeric_limits<float>::infinity();
 }
 
+void DrawQueue::run_step_before_draw() {
+    // Cleared first: the step may queue and flush draws of its own.
+    void (*step)() = before_next_draw_;
+    before_next_draw_ = nullptr;
+    step();
+}
+
 QueueSpan DrawQueue::reserve(const RunState& state, int vertex_count, int index_count) {
+    if (before_next_draw_ != nullptr) run_step_before_draw();
     if (vertex_count <= 0 || index_count < 0 || vertex_count > kVertexCapacity || index_count > kIndexCapacity)
         return {};
     if (vertex_count_ + vertex_count > kVertexCapacity || index_count_ + index_count > kIndexCapacity) flush();
@@ -40,6 +48,7 @@ QueueSpan DrawQueue::reserve(const RunState& state, int vertex_count, int index_
 }
 
 void DrawQueue::flush() {
+    if (before_next_draw_ != nullptr) run_step_before_draw();
     if (run_count_ == 0) return;
     // Emptied first: the sink may make calls that flush again.
     const int vertices = vertex_count_, indices = index_count_, runs = run_count_;

@@ -77,6 +77,15 @@ public:
     void flush();
 
     bool empty() const { return run_count_ == 0; }
+    // Runs `step` once, just before the next draw is queued or the queue next flushes, so that
+    // what it draws comes first (see prepare_back_buffer_on_first_draw).
+    void run_before_next_draw(void (*step)()) { before_next_draw_ = step; }
+    // Takes back the step not run yet (nullptr when none), for calls that flush without drawing.
+    void (*take_step_before_next_draw())() {
+        void (*step)() = before_next_draw_;
+        before_next_draw_ = nullptr;
+        return step;
+    }
     // Whether a queued run draws with this texture.
     bool uses_texture(uint32_t texture) const;
 
@@ -87,7 +96,9 @@ public:
     bool hide_under(float x0, float y0, float x1, float y1);
 
 private:
+    void run_step_before_draw();
     Sink sink_;
+    void (*before_next_draw_)() = nullptr;
     std::unique_ptr<QueueVertex[]> vertices_;
     std::unique_ptr<uint16_t[]> indices_;
     std::unique_ptr<QueueRun[]> runs_;

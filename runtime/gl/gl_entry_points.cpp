@@ -52,6 +52,7 @@ void load_gl_entry_points(GlContextKind kind, int version) {
         fetch(gl.BindSampler, "glBindSampler");
         fetch(gl.SamplerParameteri, "glSamplerParameteri");
         fetch(gl.GetStringi, "glGetStringi");
+        fetch(gl.ReadBuffer, "glReadBuffer");
     }
     fetch(gl.GenBuffers, "glGenBuffers");
     fetch(gl.BindBuffer, "glBindBuffer");

@@ -16,6 +16,9 @@ struct GlEntryPoints {
     PFNGLGENSAMPLERSPROC GenSamplers = nullptr;
     PFNGLBINDSAMPLERPROC BindSampler = nullptr;
     PFNGLSAMPLERPARAMETERIPROC SamplerParameteri = nullptr;
+    // Which colour buffer read-backs read (1.0, but fetched like the rest: ES 2 and so WebGL 1
+    // have no such call and read their one colour buffer; null there).
+    void (APIENTRYP ReadBuffer)(GLenum mode) = nullptr;
     // Vertex buffers and vertex array objects (VAOs only on core contexts, which need one).
     PFNGLGENBUFFERSPROC GenBuffers = nullptr;
     PFNGLBINDBUFFERPROC BindBuffer = nullptr;

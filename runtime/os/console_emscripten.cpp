@@ -10,7 +10,10 @@ void attach_console() {}
 
 void mirror_log_text(const char* text) {
     // One console entry a line; the log's own line ends are dropped.
-    EM_ASM({ console.log(UTF8ToString($0).replace(/\n$/, '')); }, text);
+    EM_ASM({
+        var line = UTF8ToString($0);
+        console.log(line.endsWith("\n") ? line.slice(0, -1) : line);
+    }, text);
 }
 
 }  // namespace qnb::os

@@ -11,8 +11,8 @@ namespace {
 
 // Writes the name into the buffer (cut to fit); its whole length in bytes.
 EM_JS(int, page_program_name, (char* buffer, int size), {
-    var name = (typeof thisProgram === 'string' && thisProgram) ? thisProgram : '';
-    name = name.replace(/^.*\//, '');
+    var name = (typeof thisProgram === "string" && thisProgram) ? thisProgram : "";
+    name = name.split("/").pop();
     stringToUTF8(name, buffer, size);
     return lengthBytesUTF8(name);
 });

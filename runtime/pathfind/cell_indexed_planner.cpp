@@ -2,8 +2,8 @@
 #include "runtime/pathfind/cell_indexed_planner.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace qnb {
 
@@ -20,7 +20,10 @@ struct LaterEntry {
 uint64_t CellIndexedPlanner::key_of(float f, uint32_t order) {
     // f = g + w * (h - g) with g, h >= 0 and w in 0..1 is never negative; adding 0 turns a
     // negative zero into the positive one so that equal keys have equal bits.
-    return uint64_t(std::bit_cast<uint32_t>(f + 0.0f)) << 32 | order;
+    const float positive = f + 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &positive, sizeof bits);  // std::bit_cast, which not every C++ library has yet
+    return uint64_t(bits) << 32 | order;
 }
 
 void CellIndexedPlanner::size_structures() {
