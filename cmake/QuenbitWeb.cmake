@@ -16,6 +16,8 @@ function(qnb_web_program_options target)
     -fexceptions -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${functions}
+    # The optimiser's passes at link time: a smaller module and faster ASYNCIFY unwinding.
+    $<$<NOT:$<CONFIG:Debug>>:-O2>
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/runtime/os/persistent_storage_emscripten.js")
 endfunction()
 
