@@ -16,9 +16,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target mediagen
 
 echo "== building the disk for the browser (build-web)"
-bash scripts/web/configure.sh build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen" \
-  -DQNB_BUILD_TESTS=OFF
-cmake --build build-web -j"$jobs" --target musicdisk
+bash scripts/web/configure.sh build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
+NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs" --target musicdisk
 
 echo "Open the address below in a browser; Ctrl+C stops the server."
 exec node scripts/web/serve.mjs build-web/app "${QNB_WEB_PORT:-8080}" | sed -u 's|/$|/musicdisk.html|'
