@@ -241,7 +241,7 @@ describe('the music disk page', () => {
     assert.equal(page.canvasVisibility, 'hidden');
   }));
 
-  test('w asks the browser for fullscreen, and the track keeps showing', () => withDisk(async disk => {
+  test('w asks the browser for fullscreen and w leaves it, the track showing throughout', () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     // A typed letter: it acts once per press, so one press must do. The browser grants
     // fullscreen only inside an input event's handler, so the request the program makes while
@@ -252,5 +252,10 @@ describe('the music disk page', () => {
     assert.equal(await disk.page.evaluate(() => document.fullscreenElement.id), 'canvas');
     assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), 10000),
       `no track screen in fullscreen: ${disk.last ? describeColour(disk.last.at(600, 450)) : 'no canvas'}`);
+    // "w" again: a window once more (as large as the screen), the track still showing.
+    await disk.press('w', 120);
+    assert.ok(await disk.waitForPage(() => document.fullscreenElement === null, 10000), 'fullscreen was not left');
+    assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), 10000),
+      `no track screen after fullscreen: ${disk.last ? describeColour(disk.last.at(600, 450)) : 'no canvas'}`);
   }));
 });
