@@ -25,7 +25,7 @@ stage() {
   fi
 }
 summary() {
-  echo "== browser summary"
+  echo "== summary of the browser build's tests"
   printf '%s\n' "${results[@]}"
 }
 
@@ -42,12 +42,15 @@ export NODE_PATH=/usr/share/nodejs
 # The pages come first: the browser tests need them even when another part of the build fails.
 stage "building the disk's pages" cmake --build build-web -j"$jobs" --target musicdisk musicdisk_test_album
 stage "building the rest of build-web" cmake --build build-web -j"$jobs"
+built_whole=$status
 
-# The test suite under node, once the build lists tests.
-if ctest --test-dir build-web -N 2>/dev/null | grep -q '^Total Tests: [1-9]'; then
-  stage "ctest in build-web (node)" ctest --test-dir build-web --output-on-failure -j"$jobs"
-else
+# The test suite under node, once the build lists tests (and has built them).
+if ! ctest --test-dir build-web -N 2>/dev/null | grep -q '^Total Tests: [1-9]'; then
   results+=("skipped ctest in build-web: the browser build lists no tests")
+elif [ "$built_whole" -ne 0 ]; then
+  results+=("skipped ctest in build-web: build-web did not build whole")
+else
+  stage "ctest in build-web (node)" ctest --test-dir build-web --output-on-failure -j"$jobs"
 fi
 
 if [ -f build-web/tests/web/musicdisk_test_album.html ]; then

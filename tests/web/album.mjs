@@ -12,7 +12,9 @@ export function loadAlbumFacts(sourceDir) {
   if (album.length !== 13) throw new Error(`app/album_texts.h: ${album.length} tracks read, 13 expected`);
   const colours = readFileSync(join(sourceDir, 'tools/mediagen/test_album.h'), 'utf8');
   const trackList = /kTrackColour\[13\]\s*=\s*\{([^}]*)\}/.exec(colours);
-  const trackColours = trackList ? [...trackList[1].matchAll(/0x([0-9A-Fa-f]+)/g)].map(m => rgbOf(parseInt(m[1], 16))) : [];
+  const trackColours = trackList
+    ? [...trackList[1].matchAll(/0x([0-9A-Fa-f]+)/g)].map(m => rgbOf(parseInt(m[1], 16)))
+    : [];
   if (trackColours.length !== 13) throw new Error('tools/mediagen/test_album.h: no 13 track colours');
   const named = name => {
     const m = new RegExp(`${name}\\s*=\\s*0x([0-9A-Fa-f]+)`).exec(colours);
@@ -128,7 +130,8 @@ export class AlbumScreens {
     if (!this.showsColour(s, this.facts.trackColours[k])) return false;
     const { artist, title } = this.facts.album[k];
     const number = `#${k + 1}`;
-    return this.font.match(s, `Artist: ${artist}`, 36, 6) > 0.97 && this.font.match(s, `Title: ${title}`, 36, 30) > 0.97 &&
+    return this.font.match(s, `Artist: ${artist}`, 36, 6) > 0.97 &&
+      this.font.match(s, `Title: ${title}`, 36, 30) > 0.97 &&
       this.font.match(s, number, 704, 32) > 0.97 && this.font.stray(s, number, 704, 32) < 0.03;
   }
   // The index of the track whose screen is shown, or -1.

@@ -128,7 +128,8 @@ export class DiskPage {
       const canvas = document.getElementById('canvas');
       const r = canvas.getBoundingClientRect();
       if (getComputedStyle(canvas).visibility === 'hidden' || r.width < 1 || r.height < 1) return null;
-      return { x: r.left, y: r.top, width: r.width, height: r.height, canvasWidth: canvas.width, canvasHeight: canvas.height };
+      return { x: r.left, y: r.top, width: r.width, height: r.height,
+               canvasWidth: canvas.width, canvasHeight: canvas.height };
     });
     if (!box || !box.canvasWidth || !box.canvasHeight) return null;
     const png = await this.page.screenshot({
@@ -145,7 +146,8 @@ export class DiskPage {
       const sy = Math.min(picture.height - 1, Math.floor((y + 0.5) * picture.height / box.canvasHeight));
       for (let x = 0; x < box.canvasWidth; ++x) {
         const sx = Math.min(picture.width - 1, Math.floor((x + 0.5) * picture.width / box.canvasWidth));
-        picture.rgba.copy(rgba, (y * box.canvasWidth + x) * 4, (sy * picture.width + sx) * 4, (sy * picture.width + sx) * 4 + 4);
+        const from = (sy * picture.width + sx) * 4;
+        picture.rgba.copy(rgba, (y * box.canvasWidth + x) * 4, from, from + 4);
       }
     }
     return new Screenshot(box.canvasWidth, box.canvasHeight, rgba);

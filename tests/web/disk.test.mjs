@@ -18,6 +18,8 @@ const pageName = 'musicdisk_test_album.html';
 // Loading, compiling and the 3 s title, with room for a loaded machine.
 const startTimeout = 40000;
 const tapSettle = 1500;
+// Every wait below has its own limit; this one ends a test whose page stopped answering.
+const bounded = { timeout: 180000 };
 
 describe('the music disk page', () => {
   let session, screens;
@@ -49,14 +51,16 @@ describe('the music disk page', () => {
       `track 1 never showed; centre ${disk.last ? describeColour(disk.last.at(400, 300)) : 'no canvas'}`);
   }
 
-  test('the title picture fills the canvas, then track 1 shows with its boxes and texts', () => withDisk(async disk => {
+  test('the title picture fills the canvas, then track 1 shows with its boxes and texts', bounded,
+       () => withDisk(async disk => {
     const title = screens.facts.title;
     const wholeTitle = s => screens.showsColour(s, title) && near(s.at(2, 2), title) && near(s.at(797, 597), title) &&
       near(s.at(300, 30), title);
     // Until the title or, when the title was never shown, track 1.
     assert.ok(await disk.waitUntil(s => wholeTitle(s) || screens.showsTrack(s, 0), startTimeout),
       `neither the title nor track 1 showed: ${disk.last ? describeColour(disk.last.at(2, 2)) : 'no canvas'}`);
-    assert.ok(wholeTitle(disk.last), `track 1 came without the title picture before it: ${describeColour(disk.last.at(2, 2))}`);
+    assert.ok(wholeTitle(disk.last),
+      `track 1 came without the title picture before it: ${describeColour(disk.last.at(2, 2))}`);
     assert.equal(disk.last.width, 800);
     assert.equal(disk.last.height, 600);
     // Sound is allowed without a click here, so the page asks for none.
@@ -67,12 +71,14 @@ describe('the music disk page', () => {
     // The boxes darken the picture to 60 % with a little grey; outside them it is untouched.
     const picture = screens.facts.trackColours[0];
     const box = disk.last.at(500, 50);
-    const darkened = { r: Math.floor(picture.r * 6 / 10) + 4, g: Math.floor(picture.g * 6 / 10) + 4, b: Math.floor(picture.b * 6 / 10) + 4 };
+    const darken = v => Math.floor(v * 6 / 10) + 4;
+    const darkened = { r: darken(picture.r), g: darken(picture.g), b: darken(picture.b) };
     assert.ok(near(box, darkened, 10), `box ${describeColour(box)}, expected ${describeColour(darkened)}`);
     assert.ok(near(disk.last.at(500, 100), picture), describeColour(disk.last.at(500, 100)));
   }));
 
-  test('Right steps forward through the tracks and Left back', () => withDisk(async disk => {
+  test('Right steps forward through the tracks and Left back', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     // A press that falls between two frames does nothing and one seen on two frames steps
     // twice, so each press is judged by where it led: Right only ever forward, Left only back,
@@ -105,7 +111,8 @@ describe('the music disk page', () => {
     assert.equal(current, 0);
   }));
 
-  test('Tab holds the track list with the arrow on the current track', () => withDisk(async disk => {
+  test('Tab holds the track list with the arrow on the current track', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     await disk.keyDown('Tab');
     let listed, shot;
@@ -128,7 +135,8 @@ describe('the music disk page', () => {
       'the list stayed after Tab was let go');
   }));
 
-  test('Space holds the picture and the track picture comes back', () => withDisk(async disk => {
+  test('Space holds the picture and the track picture comes back', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     const greetings = screens.facts.greetings;
     await disk.keyDown('Space');
@@ -143,7 +151,8 @@ describe('the music disk page', () => {
       `the track screen did not come back: ${describeColour(disk.last.at(600, 450))}`);
   }));
 
-  test('F starts the scroller and F ends it', () => withDisk(async disk => {
+  test('F starts the scroller and F ends it', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     const veiled = screens.veiled(screens.facts.funny);
     const scrolling = s => near(s.at(600, 450), veiled, 10) && near(s.at(20, 20), veiled, 10);
@@ -165,7 +174,8 @@ describe('the music disk page', () => {
     assert.ok(await disk.tapUntil('f', s => screens.showsTrack(s, 0), 12), 'F did not end the scroller');
   }));
 
-  test('Return pauses the music and Return resumes it', () => withDisk(async disk => {
+  test('Return pauses the music and Return resumes it', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     assert.ok(await disk.waitAudio(false, 3000), 'no music is playing');
     // A press seen on two frames pauses and resumes at once: only a state that lasts counts.
@@ -197,7 +207,8 @@ describe('the music disk page', () => {
     assert.ok(screens.showsTrack(await disk.shot(), 0), 'the resumed music is not track 1');
   }));
 
-  test('the music plays: the page pulls about 2 s of samples in 2 s, most of them sound', () => withDisk(async disk => {
+  test('the music plays: the page pulls about 2 s of samples in 2 s, most of them sound', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     assert.ok(await disk.waitAudio(false, 3000), 'no music is playing');
     const start = await disk.audio();
@@ -211,7 +222,8 @@ describe('the music disk page', () => {
     assert.ok(sound >= pulled / 2, `only ${sound.toFixed(2)} s of the ${pulled.toFixed(2)} s held sound`);
   }));
 
-  test('q shows the greetings, then the end screen, with "exit" on the console and exit code 0', () => withDisk(async disk => {
+  test('q shows the greetings, then the end screen, with "exit" on the console and exit code 0', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     // Only the lower-case letter acts.
     await disk.press('Q');
@@ -241,7 +253,8 @@ describe('the music disk page', () => {
     assert.equal(page.canvasVisibility, 'hidden');
   }));
 
-  test('w asks the browser for fullscreen and w leaves it, the track showing throughout', () => withDisk(async disk => {
+  test('w asks the browser for fullscreen and w leaves it, the track showing throughout', bounded,
+       () => withDisk(async disk => {
     await startAtFirstTrack(disk);
     // A typed letter: it acts once per press, so one press must do. The browser grants
     // fullscreen only inside an input event's handler, so the request the program makes while

@@ -39,7 +39,8 @@ export function decodePng(bytes) {
   }
   const channels = channelsOf[colourType];
   if (!width || !height || depth !== 8 || !channels || interlace !== 0) {
-    throw new Error(`PNG form not read here: ${width}x${height}, depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
+    throw new Error(`PNG form not read here: ${width}x${height}, depth ${depth}, ` +
+                    `colour type ${colourType}, interlace ${interlace}`);
   }
   const raw = inflateSync(Buffer.concat(compressed));
   const stride = width * channels;
