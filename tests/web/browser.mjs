@@ -69,7 +69,9 @@ function countAudio() {
 // One browser and one server for a run of tests; each test opens its pages in a browser
 // context of its own (its own storage, so the disk's home folder starts empty every time).
 export class BrowserSession {
-  static async start(folder) {
+  // soundAfterClick: the browser holds sound back until the user acts on the page, as browsers
+  // do by default, instead of allowing it at once.
+  static async start(folder, { soundAfterClick = false } = {}) {
     const session = new BrowserSession();
     session.server = await serve(folder);
     session.base = `http://127.0.0.1:${session.server.address().port}/`;
@@ -77,7 +79,9 @@ export class BrowserSession {
     session.browser = await puppeteer.launch({
       executablePath: chromiumPath,
       headless: true,
-      args: [...chromiumArgs, `--user-data-dir=${session.profile}`],
+      args: [...chromiumArgs.filter(a => !soundAfterClick || !a.startsWith('--autoplay-policy=')),
+             ...(soundAfterClick ? ['--autoplay-policy=document-user-activation-required'] : []),
+             `--user-data-dir=${session.profile}`],
       defaultViewport: null,
     });
     return session;
@@ -86,7 +90,7 @@ export class BrowserSession {
   async open(path, { width = 800, height = 600 } = {}) {
     const context = await this.browser.createBrowserContext();
     const page = await context.newPage();
-    const disk = new DiskPage(context, page);
+    const disk = new DiskPage(context, page, await page.createCDPSession());
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
     await page.evaluateOnNewDocument(countAudio);
     await page.goto(this.base + path, { waitUntil: 'load' });
@@ -96,16 +100,17 @@ export class BrowserSession {
   async close() {
     if (this.browser) await this.browser.close().catch(() => {});
     if (this.server) await new Promise(done => this.server.close(done));
-    if (this.profile) rmSync(this.profile, { recursive: true, force: true });
+    if (this.profile) rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 
 export const sleep = ms => new Promise(done => setTimeout(done, ms));
 
 export class DiskPage {
-  constructor(context, page) {
+  constructor(context, page, cdp) {
     this.context = context;
     this.page = page;
+    this.cdp = cdp;
     this.console = [];
     this.last = null;
     page.on('console', message => this.console.push(message.text()));
@@ -124,7 +129,7 @@ export class DiskPage {
   // What the canvas shows now, as the page shows it, in the program's screen coordinates
   // (the page scales the canvas to the window); null while the canvas is hidden or empty.
   async shot() {
-    const box = await this.page.evaluate(() => {
+    const box = await this.read(() => {
       const canvas = document.getElementById('canvas');
       const r = canvas.getBoundingClientRect();
       if (getComputedStyle(canvas).visibility === 'hidden' || r.width < 1 || r.height < 1) return null;
@@ -164,15 +169,29 @@ export class DiskPage {
     return false;
   }
 
-  // Waits until a function evaluated in the page returns something true; returns that or null.
-  async waitForPage(fn, timeoutMs, ...args) {
-    try {
-      const handle = await this.page.waitForFunction(fn, { timeout: timeoutMs, polling: 100 }, ...args);
-      return await handle.jsonValue();
-    } catch (error) {
-      if (error.name === 'TimeoutError') return null;
-      throw error;
+  // Runs a function in the page and returns its result (plain data). Unlike puppeteer's own
+  // evaluation it acts as no user gesture: the page must not count the test's looks as the user
+  // acting on it (sound allowed, fullscreen granted).
+  async read(fn, ...args) {
+    const { result, exceptionDetails } = await this.cdp.send('Runtime.evaluate', {
+      expression: `(${fn.toString()})(...${JSON.stringify(args)})`,
+      returnByValue: true, awaitPromise: true, userGesture: false,
+    });
+    if (exceptionDetails) {
+      throw new Error(`in the page: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
     }
+    return result.value;
+  }
+
+  // Waits until a function run in the page returns something true; returns that, or null.
+  async waitForPage(fn, timeoutMs, ...args) {
+    const end = Date.now() + timeoutMs;
+    do {
+      const value = await this.read(fn, ...args);
+      if (value) return value;
+      await sleep(100);
+    } while (Date.now() < end);
+    return null;
   }
 
   // Key names are the browser's (puppeteer's): 'ArrowRight', 'Tab', 'Space', 'Enter', 'f' ...
@@ -201,7 +220,7 @@ export class DiskPage {
 
   // The audio counters (see countAudio).
   async audio() {
-    return this.page.evaluate(() => ({ ...window.qnbAudio }));
+    return this.read(() => ({ ...window.qnbAudio }));
   }
 
   // Whether the last `seconds` of audio the page pulled were all silence (true before that much

@@ -21,6 +21,20 @@ const tapSettle = 1500;
 // Every wait below has its own limit; this one ends a test whose page stopped answering.
 const bounded = { timeout: 180000 };
 
+// Opens the page on a fresh browser context of the session and hands it to `body`; the page's
+// console goes with a failure, and the page is closed afterwards whatever happened.
+async function onFreshPage(session, body) {
+  const disk = await session.open(pageName);
+  try {
+    await body(disk);
+  } catch (error) {
+    error.message += `\n--- the page's console:\n${disk.consoleText()}`;
+    throw error;
+  } finally {
+    await disk.close();
+  }
+}
+
 describe('the music disk page', () => {
   let session, screens;
 
@@ -33,18 +47,7 @@ describe('the music disk page', () => {
     if (session) await session.close();
   });
 
-  // Opens the page and hands it to `body`; closed afterwards whatever happened.
-  async function withDisk(body) {
-    const disk = await session.open(pageName);
-    try {
-      await body(disk);
-    } catch (error) {
-      error.message += `\n--- the page's console:\n${disk.consoleText()}`;
-      throw error;
-    } finally {
-      await disk.close();
-    }
-  }
+  const withDisk = body => onFreshPage(session, body);
 
   async function startAtFirstTrack(disk) {
     assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), startTimeout),
@@ -64,7 +67,7 @@ describe('the music disk page', () => {
     assert.equal(disk.last.width, 800);
     assert.equal(disk.last.height, 600);
     // Sound is allowed without a click here, so the page asks for none.
-    assert.equal(await disk.page.$eval('#click-to-start', e => getComputedStyle(e).display), 'none');
+    assert.equal(await disk.read(() => getComputedStyle(document.getElementById('click-to-start')).display), 'none');
 
     assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), 15000),
       `track 1 never followed the title: ${describeColour(disk.last.at(600, 450))}`);
@@ -238,9 +241,9 @@ describe('the music disk page', () => {
     await disk.press('f', 100);
     const ended = await disk.waitForPage(() => window.qnbExitCode !== undefined, 20000);
     assert.ok(ended, 'the program did not end');
-    assert.equal(await disk.page.evaluate(() => window.qnbExitCode), 0);
+    assert.equal(await disk.read(() => window.qnbExitCode), 0);
     assert.ok(disk.console.includes('exit'), '"exit" is not on the console');
-    const page = await disk.page.evaluate(() => {
+    const page = await disk.read(() => {
       const ended = document.getElementById('ended');
       return {
         endedShown: getComputedStyle(ended).display !== 'none',
@@ -262,7 +265,7 @@ describe('the music disk page', () => {
     // held as long as a person holds it.
     await disk.press('w', 120);
     assert.ok(await disk.waitForPage(() => document.fullscreenElement !== null, 10000), 'no element went fullscreen');
-    assert.equal(await disk.page.evaluate(() => document.fullscreenElement.id), 'canvas');
+    assert.equal(await disk.read(() => document.fullscreenElement.id), 'canvas');
     assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), 10000),
       `no track screen in fullscreen: ${disk.last ? describeColour(disk.last.at(600, 450)) : 'no canvas'}`);
     // "w" again: a window once more (as large as the screen), the track still showing.
@@ -270,5 +273,37 @@ describe('the music disk page', () => {
     assert.ok(await disk.waitForPage(() => document.fullscreenElement === null, 10000), 'fullscreen was not left');
     assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), 10000),
       `no track screen after fullscreen: ${disk.last ? describeColour(disk.last.at(600, 450)) : 'no canvas'}`);
+  }));
+});
+
+describe('the music disk page where sound waits for a click', () => {
+  let session, screens;
+
+  before(async () => {
+    screens = new AlbumScreens(loadAlbumFacts(sourceDir), new FontMask(join(pageFolder, 'Media/smalfont2.bmp')));
+    session = await BrowserSession.start(pageFolder, { soundAfterClick: true });
+  });
+  after(async () => {
+    if (session) await session.close();
+  });
+
+  test('the page asks for a click, and the disk starts with its music on the click', bounded,
+       () => onFreshPage(session, async disk => {
+    const prompt = () => {
+      const e = document.getElementById('click-to-start');
+      return getComputedStyle(e).display !== 'none' && e.textContent;
+    };
+    assert.equal(await disk.waitForPage(prompt, startTimeout), 'click to start');
+    // Held before its start: the program has not opened its screen, and nothing plays.
+    assert.equal(await disk.read(() => document.getElementById('canvas').width), 300,
+      'the program started before the click');
+    assert.equal((await disk.audio()).processors, 0, 'the program opened its audio before the click');
+    assert.equal(await disk.read(() => getComputedStyle(document.getElementById('status')).display), 'none');
+    await disk.page.click('#click-to-start');
+    const promptGone = () => getComputedStyle(document.getElementById('click-to-start')).display === 'none';
+    assert.ok(await disk.waitForPage(promptGone, 5000), 'the prompt stayed after the click');
+    assert.ok(await disk.waitUntil(s => screens.showsTrack(s, 0), startTimeout),
+      `track 1 never showed after the click: ${disk.last ? describeColour(disk.last.at(600, 450)) : 'no canvas'}`);
+    assert.ok(await disk.waitAudio(false, 3000), 'no music after the click');
   }));
 });
