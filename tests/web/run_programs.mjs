@@ -198,17 +198,19 @@ async function main() {
     record('downloads through the page\'s fetch', downloads);
     await downloads.tab.close();
 
-    // Kept files: written on the first visit, found after a reload and after the browser
-    // started again on the same profile.
-    const keptUrl = filter => `${base}test_kept_files_page.html?arg=--gtest_filter=KeptFiles.${filter}`;
-    const first = await runPage(browser, keptUrl('FolderIsTheKeptHomeFolder:KeptFiles.WrittenOnTheFirstVisit'));
-    if (record('kept files: first visit writes', first)) await waitForKeptFiles(first.tab);
-    const reload = await runPage(browser, keptUrl('BackOnTheNextVisit'), first.tab);
-    record('kept files: back after a reload', reload);
+    // Kept files: settings written on the first visit, other files on the second (a reload),
+    // all found after another reload and after the browser started again on the same profile.
+    const keptUrl = cases => `${base}test_kept_files_page.html?arg=--gtest_filter=${cases.map(c => `KeptFiles.${c}`).join(':')}`;
+    const first = await runPage(browser, keptUrl(['FoldersAreInTheKeptHomeFolder', 'SettingsWrittenOnTheFirstVisit']));
+    if (record('kept files: settings written on a first visit', first)) await waitForKeptFiles(first.tab);
+    const second = await runPage(browser, keptUrl(['FilesWrittenOnTheSecondVisit']), first.tab);
+    if (record('kept files: a file through a channel and a download on a second visit', second)) await waitForKeptFiles(second.tab);
+    const reload = await runPage(browser, keptUrl(['AllBackOnTheNextVisits']), second.tab);
+    record('kept files: all back after a reload', reload);
     await browser.close();
     browser = await launch(profile);
-    const again = await runPage(browser, keptUrl('BackOnTheNextVisit'));
-    record('kept files: back after the browser started again', again);
+    const again = await runPage(browser, keptUrl(['AllBackOnTheNextVisits']));
+    record('kept files: all back after the browser started again', again);
   } finally {
     await browser.close().catch(() => {});
     await new Promise(done => server.close(done));
