@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/os/native_paths.h"
+#include "runtime/os/persistent_storage.h"
 
 namespace qnb {
 
@@ -34,6 +35,9 @@ bool DiskFile::open_append(const char* path) { return open_with(path, os::FileAc
 void DiskFile::close() {
     file_.close();
     cache_length_ = 0;
+    // In the browser nothing else carries a file written through a channel out of memory.
+    if (written_) os::keep_written_files();
+    written_ = false;
 }
 
 int64_t DiskFile::size() const { return file_.size(); }
@@ -77,6 +81,7 @@ size_t DiskFile::peek_at(int64_t position, const uint8_t** bytes) {
 bool DiskFile::write_at(int64_t position, const void* src, size_t n) {
     if (!file_.is_open() || position < 0) return false;
     cache_length_ = 0;  // the cache may hold the bytes being replaced
+    written_ = true;
     const auto* in = static_cast<const uint8_t*>(src);
     size_t done = 0;
     while (done < n) {

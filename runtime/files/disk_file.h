@@ -23,6 +23,7 @@ public:
     bool open_new(const char* path);
     // Opens or creates the file read-write, keeping its bytes.
     bool open_append(const char* path);
+    // Closes the file; one written to is handed to os::keep_written_files.
     void close();
     bool is_open() const { return file_.is_open(); }
     int64_t size() const;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<uint8_t[]> cache_;
     int64_t cache_start_ = 0;
     size_t cache_length_ = 0;
+    bool written_ = false;  // since it was opened
 };
 
 }  // namespace qnb

@@ -28,9 +28,17 @@ constexpr unsigned kPollMs = 2;
 
 struct FetchOutcome {
     bool ended = false;
+    bool reply_began = false;  // the reply's header came (the fetch went past HEADERS_RECEIVED)
 };
 
 void fetch_ended(emscripten_fetch_t* fetch) { static_cast<FetchOutcome*>(fetch->userData)->ended = true; }
+
+// A failed fetch ends with ready state 4 and status 0 whether or not a reply had begun; only
+// the states on the way say which.
+void fetch_state_changed(emscripten_fetch_t* fetch) {
+    if ((fetch->readyState == 2 || fetch->readyState == 3) && fetch->status != 0)
+        static_cast<FetchOutcome*>(fetch->userData)->reply_began = true;
+}
 
 std::string address_of(const char* scheme, const RtString& host, const RtString& path, int32_t port) {
     std::string address = std::string(scheme) + "://" + host.str();
@@ -60,6 +68,7 @@ emscripten_fetch_t* fetch_reply(const char* scheme, const RtString& host, const 
     attributes.userData = &outcome;
     attributes.onsuccess = fetch_ended;
     attributes.onerror = fetch_ended;
+    attributes.onreadystatechange = fetch_state_changed;
     const int64_t started = os::monotonic_ns();
     emscripten_fetch_t* fetch = emscripten_fetch(&attributes, address.c_str());
     if (fetch == nullptr) {
@@ -68,9 +77,10 @@ emscripten_fetch_t* fetch_reply(const char* scheme, const RtString& host, const 
     }
     while (!outcome.ended) emscripten_sleep(kPollMs);
     if (fetch->status == 0) {
-        // No reply: refused, unreachable, blocked by the browser, or out of time.
+        // No whole reply: cut off after it began (as the socket download says of a reply that
+        // broke off), or none at all: refused, unreachable, blocked by the browser, out of time.
         const bool out_of_time = os::monotonic_ns() - started >= int64_t(limit_ms) * 1000000;
-        set_socket_error(out_of_time ? kNetTimedOut : kNetConnectionRefused);
+        set_socket_error(out_of_time ? kNetTimedOut : outcome.reply_began ? kNetConnectionReset : kNetConnectionRefused);
         emscripten_fetch_close(fetch);
         return nullptr;
     }

@@ -91,6 +91,4 @@ bool NativeFile::write_all(const void* src, size_t n) {
     return true;
 }
 
-bool NativeFile::flush_to_disk() { return handle_ != kClosed && ::fsync(int(handle_)) == 0; }
-
 }  // namespace qnb::os

@@ -52,7 +52,9 @@ bool ReplacingFile::commit() {
     ok = file_.close() && ok;
     if (ok && rename_file(temp_.c_str(), target_.c_str())) {
         temp_.clear();
-        if (durability_ == Durability::kFlushedToDisk) keep_written_files();
+        // Either way the file is to outlast the program: in the browser nothing else would
+        // carry a download or a saved picture out of memory.
+        keep_written_files();
         return true;
     }
     int err = errno;

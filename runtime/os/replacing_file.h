@@ -18,7 +18,8 @@ enum class Durability {
     // leave an empty file (settings, small and precious).
     kFlushedToDisk,
     // The system writes the bytes out when it will: large files (downloads, pictures), whose
-    // writing a flush would slow down.
+    // writing a flush would slow down. (Either way the commit hands the file to
+    // keep_written_files, persistent_storage.h.)
     kLeftToTheSystem,
 };
 

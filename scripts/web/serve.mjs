@@ -1,7 +1,8 @@
 // A small static file server for the browser builds, on 127.0.0.1 only.
 // Usage: node scripts/web/serve.mjs FOLDER [PORT]   (port 0 or none: a free one)
-// Prints "serving http://127.0.0.1:PORT/" once it listens. Imported, serve(folder, port)
-// resolves to the running server.
+// Prints "serving http://127.0.0.1:PORT/" once it listens. Imported, serve(folder, port, routes)
+// resolves to the running server; `routes` maps a path to a handler (request, response) that
+// answers it instead of a file (tests use it for replies no file gives, such as a cut one).
 import { createServer } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -13,10 +14,14 @@ const types = {
   '.png': 'image/png', '.jpg': 'image/jpeg', '.mp3': 'audio/mpeg', '.txt': 'text/plain; charset=utf-8',
 };
 
-export function serve(folder, port = 0) {
+export function serve(folder, port = 0, routes = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (Object.hasOwn(routes, path)) {
+      routes[path](request, response);
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     let size = -1;
     try {

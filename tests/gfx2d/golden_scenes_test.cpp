@@ -4,7 +4,10 @@
 // where the reason is written next to it.
 //
 // The pictures hold the llvmpipe rasteriser's exact bytes (the driver of the test display);
-// other drivers differ in their last bits, so the cases skip there. To make the picture of a
+// other drivers differ in their last bits, so the cases skip there. The browser's WebGL is the
+// exception: the browser tests (tests/web) run the scenes on its software device against the
+// same pictures, each with an allowance measured there (the table's last column). To make the
+// picture of a
 // new scene: QNB_WRITE_GOLDEN=1 test_gfx2d --gtest_filter='*GoldenScenes*new_scene'. Never
 // rewrite a picture to make a failing case pass.
 
@@ -52,6 +55,16 @@ struct Tolerance {
     int channel = 0;
 };
 
+// In the browser a pixel whose channels all differ by at most this much counts as the same:
+// the software device's blending rounds halves the other way (measured: never by more than 1).
+constexpr int kBrowserLowBits = 1;
+
+// Whether the context is the browser's WebGL ("OpenGL ES 2.0 (WebGL 1.0 ...)").
+bool drawing_in_browser() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version != nullptr && std::string(version).find("WebGL") != std::string::npos;
+}
+
 // The scenes draw on the context kind QUENBIT_GL names (the fixture's); the test suite runs them
 // on each kind against the same pictures.
 class GoldenScenes : public DrawTest, public ::testing::WithParamInterface<size_t> {
@@ -59,7 +72,8 @@ protected:
     void SetUp() override {
         DrawTest::SetUp();
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        if (renderer == nullptr || std::string(renderer).find("llvmpipe") == std::string::npos)
+        in_browser_ = drawing_in_browser();
+        if (!in_browser_ && (renderer == nullptr || std::string(renderer).find("llvmpipe") == std::string::npos))
             GTEST_SKIP() << "the golden pictures hold llvmpipe's bytes; this driver is " << (renderer ? renderer : "?");
         load_framebuffer_entry_points();
         make_scene_sprites();
@@ -143,7 +157,7 @@ protected:
         image.resize(kWidth, kHeight);
         std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
         flush();
-        glReadBuffer(GL_BACK);
+        select_read_buffer();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         for (int y = 0; y < kHeight; ++y)
@@ -152,7 +166,9 @@ protected:
         return image;
     }
 
-    void expect_matches_golden(const std::string& name, Tolerance tolerance) {
+    // Linux (llvmpipe) compares with `tolerance`; the browser allows `browser_pixels` pixels
+    // beyond kBrowserLowBits, by any amount.
+    void expect_matches_golden(const std::string& name, Tolerance tolerance, int browser_pixels) {
         const PixelImage actual = window_picture();
         const fs::path golden = fs::path(QNB_SOURCE_DIR) / "tests/gfx2d/fixtures/golden" / (name + ".png");
         if (const char* write = std::getenv("QNB_WRITE_GOLDEN"); write != nullptr && std::string(write) == "1") {
@@ -169,7 +185,7 @@ protected:
         ASSERT_TRUE(decode_png(bytes.data(), bytes.size(), expected, kNoColourKey, golden.string().c_str()));
         ASSERT_EQ(expected.width, kWidth);
         ASSERT_EQ(expected.height, kHeight);
-        int differing = 0, worst = 0;
+        int differing = 0, worst = 0, beyond_low_bits = 0, listed = 0;
         std::string first;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
@@ -179,15 +195,23 @@ protected:
                 for (int c = 0; c < 4; ++c) delta = std::max(delta, std::abs(int(a[c]) - int(e[c])));
                 if (delta == 0) continue;
                 ++differing;
+                if (delta > kBrowserLowBits) ++beyond_low_bits;
                 worst = std::max(worst, delta);
-                if (differing <= 8) {
+                // The first few that count (in the browser, those beyond the low bits).
+                if ((!in_browser_ || delta > kBrowserLowBits) && ++listed <= 8) {
                     char line[96];
                     std::snprintf(line, sizeof line, " (%d,%d) %02x%02x%02x%02x want %02x%02x%02x%02x", x, y, a[0], a[1],
                                   a[2], a[3], e[0], e[1], e[2], e[3]);
                     first += line;
                 }
             }
-        const bool within = differing <= tolerance.pixels && worst <= tolerance.channel;
+        // One line a scene, for the browser run's summary of how far each one is from its picture.
+        std::printf("golden scene %s: %d pixels differ, %d by more than %d, largest channel difference %d\n",
+                    name.c_str(), differing, beyond_low_bits, kBrowserLowBits, worst);
+        std::fflush(stdout);
+        if (in_browser_) tolerance = Tolerance{browser_pixels, 255};
+        const int counted = in_browser_ ? beyond_low_bits : differing;
+        const bool within = counted <= tolerance.pixels && worst <= tolerance.channel;
         if (!within) {
             // The picture drawn, beside the build, to look at.
             const fs::path out = fs::path(QNB_BINARY_DIR) / "golden_actual" / (name + ".png");
@@ -195,11 +219,13 @@ protected:
             std::vector<uint8_t> png;
             if (encode_png(actual, png)) write_file_replacing(out.string(), png);
         }
-        EXPECT_TRUE(within) << name << ": " << differing << " pixels differ (allowed " << tolerance.pixels
+        EXPECT_TRUE(within) << name << ": " << counted << " pixels differ" << (in_browser_ ? " beyond the low bits" : "")
+                            << " (allowed " << tolerance.pixels
                             << "), largest channel difference " << worst << " (allowed " << tolerance.channel
                             << "):" << first;
     }
 
+    bool in_browser_ = false;
 };
 
 // --- the scenes -------------------------------------------------------------------------
@@ -519,40 +545,55 @@ struct GoldenScene {
     const char* name;  // also the picture's file name
     void (*draw)();
     Tolerance tolerance;
+    int browser_pixels;  // pixels allowed beyond kBrowserLowBits in the browser
 };
 
+// The browser column: how many pixels the browser's WebGL on its software device (SwiftShader
+// through ANGLE, as tests/web runs it) draws differently by more than the low bits, measured
+// there and rounded up a little. The reasons, by scene:
+//  - nearest filtering with pixel centres exactly on texel edges (a stretch of 16 texels to 10,
+//    30 or 14 pixels puts whole columns there; so do the turned sprites): the device takes the
+//    other texel, so those pixels show the neighbouring texel's colour (forms_nearest and
+//    background_tiles drawn from it, alpha_test, where the other texel's alpha may also pass or
+//    fail the test, polygons' second strip, rotated_nearest);
+//  - linear filtering weighs texels with fewer bits: up to 17 apart where neighbouring texels
+//    differ most (forms_smooth, rotated_smooth, the screens drawn stretched);
+//  - an edge of a turned sprite running through a pixel centre: the device draws that pixel
+//    where llvmpipe leaves it, or the other way round (two pixels of rotated_smooth);
+//  - a line's last pixel: the diagonal of the orientation scenes and one line of primitives end
+//    one pixel apart.
 const GoldenScene kScenes[] = {
-    {"forms_nearest", scene_forms_nearest, {}},
-    {"forms_smooth", scene_forms_smooth, {}},
+    {"forms_nearest", scene_forms_nearest, {}, 120},
+    {"forms_smooth", scene_forms_smooth, {}, 55},
     // The turned corners are computed on the processor in double precision, where the driver
     // used to turn them with its single-precision matrix. With nearest filtering a pixel centre
     // that falls within rounding distance of a texel edge (the 45 degree sprite has a row of
     // them) may take the neighbouring texel; no edge moves and linear filtering hides it.
-    {"rotated_nearest", scene_rotated_nearest, {24, 255}},
-    {"rotated_smooth", scene_rotated_smooth, {}},
-    {"blend_modes", scene_blend_modes, {}},
-    {"alpha_test", scene_alpha_test, {}},
-    {"colour_key", scene_colour_key, {}},
-    {"orientation_0", scene_orientation_0, {}},
-    {"orientation_1", scene_orientation_1, {}},
-    {"orientation_2", scene_orientation_2, {}},
-    {"orientation_3", scene_orientation_3, {}},
-    {"viewport", scene_viewport, {}},
-    {"screen_framebuffer", scene_screen_framebuffer, {}},
-    {"screen_back_buffer", scene_screen_back_buffer, {}},
-    {"text_fixed", scene_text_fixed, {}},
-    {"text_proportional", scene_text_proportional, {}},
-    {"polygons", scene_polygons, {}},
-    {"primitives", scene_primitives, {}},
-    {"background_tiles", scene_background_tiles, {}},
-    {"grab_and_redraw", scene_grab_and_redraw, {}},
-    {"track_screen", scene_track_screen, {}},
+    {"rotated_nearest", scene_rotated_nearest, {24, 255}, 30},
+    {"rotated_smooth", scene_rotated_smooth, {}, 440},
+    {"blend_modes", scene_blend_modes, {}, 0},
+    {"alpha_test", scene_alpha_test, {}, 250},
+    {"colour_key", scene_colour_key, {}, 0},
+    {"orientation_0", scene_orientation_0, {}, 1},
+    {"orientation_1", scene_orientation_1, {}, 1},
+    {"orientation_2", scene_orientation_2, {}, 1},
+    {"orientation_3", scene_orientation_3, {}, 1},
+    {"viewport", scene_viewport, {}, 0},
+    {"screen_framebuffer", scene_screen_framebuffer, {}, 70},
+    {"screen_back_buffer", scene_screen_back_buffer, {}, 45},
+    {"text_fixed", scene_text_fixed, {}, 0},
+    {"text_proportional", scene_text_proportional, {}, 0},
+    {"polygons", scene_polygons, {}, 45},
+    {"primitives", scene_primitives, {}, 1},
+    {"background_tiles", scene_background_tiles, {}, 110},
+    {"grab_and_redraw", scene_grab_and_redraw, {}, 0},
+    {"track_screen", scene_track_screen, {}, 0},
 };
 
 TEST_P(GoldenScenes, DrawTheKeptPicture) {
     const GoldenScene& scene = kScenes[GetParam()];
     scene.draw();
-    expect_matches_golden(scene.name, scene.tolerance);
+    expect_matches_golden(scene.name, scene.tolerance, scene.browser_pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScenes, ::testing::Range(size_t(0), std::size(kScenes)),
