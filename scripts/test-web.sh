@@ -2,8 +2,8 @@
 # Sets up everything for the browser and runs its tests here: Emscripten, node, Chromium and the
 # libraries (scripts/web/deps.sh, cached after the first run), the media generator built for
 # this machine (build/), the browser build (build-web/) with the disk's page and its test-album
-# page, the test suite under node when the build has one, then the disk's page driven in
-# headless Chromium (tests/web, node's test runner). Ends non-zero when anything failed.
+# page, the test suite under node when the build has one, the test programs that need a browser
+# (tests/web/programs) and the disk's page, both driven in headless Chromium. Ends non-zero when anything failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -40,7 +40,7 @@ echo "== configuring build-web"
 bash scripts/web/configure.sh build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
 export NODE_PATH=/usr/share/nodejs
 # The pages come first: the browser tests need them even when another part of the build fails.
-stage "building the disk's pages" cmake --build build-web -j"$jobs" --target musicdisk musicdisk_test_album
+stage "building the pages" cmake --build build-web -j"$jobs" --target musicdisk musicdisk_test_album web_test_programs
 stage "building the rest of build-web" cmake --build build-web -j"$jobs"
 built_whole=$status
 
@@ -52,6 +52,9 @@ elif [ "$built_whole" -ne 0 ]; then
 else
   stage "ctest in build-web (node)" ctest --test-dir build-web --output-on-failure -j"$jobs"
 fi
+
+stage "test programs in headless Chromium (golden scenes, downloads, kept files)" \
+  node tests/web/run_programs.mjs build-web
 
 if [ -f build-web/tests/web/musicdisk_test_album.html ]; then
   stage "the disk's page in headless Chromium" \
