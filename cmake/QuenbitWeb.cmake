@@ -41,3 +41,15 @@ function(qnb_web_page target)
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${PAGE_MEDIA}@/Media")
   endif()
 endfunction()
+
+# Test programs run under node (the toolchain's emulator): they read the fixtures in the
+# source tree and write temporary folders on the machine's own file system (NODERAWFS, whose
+# files need their own fsync), and see the environment ctest gives them (TMPDIR, HOME, the
+# test's variables). Pages never get these.
+function(qnb_web_node_test_options target)
+  set(environment ${PROJECT_SOURCE_DIR}/tests/support/node_environment_emscripten.js)
+  set(file_sync ${PROJECT_SOURCE_DIR}/tests/support/node_file_sync_emscripten.js)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
+                      "SHELL:--pre-js ${environment}" "SHELL:--js-library ${file_sync}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${environment} ${file_sync})
+endfunction()

@@ -17,6 +17,7 @@
 #include "support/environment_changes.h"
 #include "support/temp_folder.h"
 #include "runtime/os/system_folders.h"
+#include "support/browser_platform.h"
 
 namespace qnb {
 namespace {
@@ -162,9 +163,15 @@ TEST(WavReader, DamagedCopiesOfAGoodFileNeverReadOutsideIt) {
     }
 }
 
+// SDL's silent and file drivers play from a thread of their own, and the browser build has no
+// threads (a page plays through the browser's audio instead): there the tests that need a
+// device skip.
+constexpr const char* kNoAudioThread = "the browser build has no thread for SDL's silent and file drivers";
+
 class SoundDummy : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (test::on_browser_platform()) GTEST_SKIP() << kNoAudioThread;
         test::use_dummy_audio();
         start_sound(nullptr);
     }
@@ -284,6 +291,7 @@ test::StereoCapture capture_play(const std::string& name, const std::vector<uint
 }
 
 TEST(SoundOutput, AToneReachesTheOutputAtItsPitch) {
+    if (test::on_browser_platform()) GTEST_SKIP() << kNoAudioThread;
     auto c = capture_play("tone", test::tone_wav(1, 22050, 0.5, 441.0), 0.0, 1.0);
     ASSERT_GT(c.left.size(), 22050u) << "the disk driver wrote too little";
     int crossings = test::StereoCapture::rising_crossings(c.left);
@@ -293,6 +301,7 @@ TEST(SoundOutput, AToneReachesTheOutputAtItsPitch) {
 }
 
 TEST(SoundOutput, PanOnePutsTheEnergyOnTheRight) {
+    if (test::on_browser_platform()) GTEST_SKIP() << kNoAudioThread;
     auto right = capture_play("pan_right", test::tone_wav(1, 44100, 0.3), 1.0, 1.0);
     EXPECT_GT(test::StereoCapture::peak(right.right), 15000);
     EXPECT_EQ(test::StereoCapture::peak(right.left), 0);
@@ -302,6 +311,7 @@ TEST(SoundOutput, PanOnePutsTheEnergyOnTheRight) {
 }
 
 TEST(SoundOutput, HalfVolumeIsSixDecibelsDown) {
+    if (test::on_browser_platform()) GTEST_SKIP() << kNoAudioThread;
     auto c = capture_play("half", test::tone_wav(2, 44100, 0.3), 0.0, 0.5);
     EXPECT_NEAR(test::StereoCapture::peak(c.left), 8000, 160);
     EXPECT_NEAR(test::StereoCapture::peak(c.right), 8000, 160);
@@ -317,6 +327,7 @@ namespace {
 
 // Playback on the fallback is covered in device_fault_test.cpp; this is about what it tells.
 TEST(AudioDevice, TheFallbackToTheSilentDriverIsLoggedOnce) {
+    if (test::on_browser_platform()) GTEST_SKIP() << kNoAudioThread;
     std::string folder = qnb::test::make_temp_folder("qnb_audio_");
     qnb::test::set_env(qnb::os::temp_folder_variable(), (folder + "/").c_str());
     qnb::test::set_env("SDL_AUDIODRIVER", "no_such_driver");  // what a machine without a card amounts to

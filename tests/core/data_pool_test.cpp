@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "runtime/core/last_error.h"
+#include "support/exit_checks.h"
 
 namespace qnb {
 namespace {
@@ -23,7 +24,7 @@ TEST(DataPool, ReadsConvertAndSelectionResets) {
 }
 
 TEST(DataPoolDeath, ReadingPastTheEndIsOutOfData) {
-    EXPECT_EXIT(
+    QNB_EXPECT_EXIT(
         {
             select_data_pool(kItems, 1);
             read_data_number();
@@ -34,7 +35,7 @@ TEST(DataPoolDeath, ReadingPastTheEndIsOutOfData) {
 }
 
 TEST(DataPoolDeath, NoPoolSelectedIsOutOfData) {
-    EXPECT_EXIT(
+    QNB_EXPECT_EXIT(
         {
             select_data_pool(nullptr, 3);
             std::atexit([] { std::fprintf(stderr, "code=%u\n", last_error().code); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/last_error.h"
+#include "support/exit_checks.h"
 
 namespace qnb {
 namespace {
@@ -94,7 +95,7 @@ TEST(ElementAtDeath, FailedChecksReportBoundsAndEnd) {
         {10, 0, 0, 1, "bounds: \\[  10\\]\naccess: \\[   0\\]\n"},  // a missing dimension must be 0
     };
     for (const Case& c : cases) {
-        EXPECT_EXIT(
+        QNB_EXPECT_EXIT(
             {
                 RtArray<double> a;
                 dim_array(a, c.s0, c.s1);
@@ -105,7 +106,7 @@ TEST(ElementAtDeath, FailedChecksReportBoundsAndEnd) {
 }
 
 TEST(ElementAtDeath, FailedCheckSetsOutOfBoundsBeforeEnding) {
-    EXPECT_EXIT(
+    QNB_EXPECT_EXIT(
         {
             RtArray<RtString> empty;
             statement_marker() = 42;
@@ -170,7 +171,7 @@ TEST(PushBack, OwnElementSurvivesReallocation) {
 }
 
 TEST(PushBackDeath, MultiDimensionalArrayEndsWithCode8) {
-    EXPECT_EXIT(
+    QNB_EXPECT_EXIT(
         {
             RtArray<RtString> s;
             dim_array(s, 2, 2);
@@ -181,7 +182,7 @@ TEST(PushBackDeath, MultiDimensionalArrayEndsWithCode8) {
 }
 
 TEST(DimArrayDeath, ImpossibleSizeEndsWithOutOfMemory) {
-    EXPECT_EXIT(
+    QNB_EXPECT_EXIT(
         {
             RtArray<double> d;
             std::atexit([] { std::fprintf(stderr, "code=%u\n", last_error().code); });

@@ -9,6 +9,7 @@
 #include "runtime/core/timer.h"
 #include "runtime/core/wake_lateness.h"
 #include "runtime/os/clock.h"
+#include "support/browser_platform.h"
 
 namespace qnb {
 namespace {
@@ -41,6 +42,7 @@ TEST(TimerSleep, ADeadlineAlreadyPassedReturnsTheCurrentReading) {
 
 TEST(TimerSleep, SleepingLearnsAMarginAndLowersTheThreadsTimerSlack) {
     // A fresh thread starts with the default slack and the initial margin.
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser build has no threads";
     std::thread([] {
         const int64_t before = os::timer_slack_ns();
         EXPECT_DOUBLE_EQ(wake_margin_ms(), WakeLateness::kInitialMarginMs);

@@ -13,6 +13,7 @@
 #include "runtime/core/last_error.h"
 #include "runtime/files/file_channels.h"
 #include "runtime/files/memory_file.h"
+#include "support/exit_checks.h"
 
 namespace qnb {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(FileChannels, MemoryFileShortValueThenEndThenFailure) {
     EXPECT_EQ(read_int32(0), 0x332211);
     EXPECT_EQ(file_position(0), 3);
     EXPECT_EQ(read_int32(0), 0);
-    EXPECT_EXIT(read_int32(0), ::testing::ExitedWithCode(0), "");
+    QNB_EXPECT_EXIT(read_int32(0), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileChannels, OpenFailuresReturnZeroWithLastError) {
@@ -290,7 +291,7 @@ TEST_F(FileChannels, FatalFailuresEndTheProgramWithTheirCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EXIT(
+        QNB_EXPECT_EXIT(
             {
                 report_error_at_exit();
                 c.run();

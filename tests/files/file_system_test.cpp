@@ -110,10 +110,15 @@ TEST(FileSystem, MemoryFileNames) {
     ASSERT_TRUE(parse_memory_file_name("mem://    1234.      10", &data, &size));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(data), 0x1234u);
     EXPECT_EQ(size, 16u);
-    // A 64-bit address takes more than eight digits.
-    ASSERT_TRUE(parse_memory_file_name("mem://7ffe12345678.ABC", &data, &size));
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(data), uintptr_t(0x7ffe12345678ull));
-    EXPECT_EQ(size, 0xABCu);
+    // A 64-bit address takes more than eight digits; where addresses have 32 bits (the
+    // browser) it names no memory of this program.
+    if constexpr (sizeof(uintptr_t) >= 8) {
+        ASSERT_TRUE(parse_memory_file_name("mem://7ffe12345678.ABC", &data, &size));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(data), uintptr_t(0x7ffe12345678ull));
+        EXPECT_EQ(size, 0xABCu);
+    } else {
+        EXPECT_FALSE(parse_memory_file_name("mem://7ffe12345678.ABC", &data, &size));
+    }
     for (const char* bad : {"mem://", "mem://1234", "mem://.10", "mem://12x4.10", "mem://0.10", "mem://1.",
                             "mem://11111111111111111.1", "MEM://1.1", "file.txt"}) {
         SCOPED_TRACE(bad);

@@ -11,6 +11,7 @@
 #include "runtime/files/language_table.h"
 #include "runtime/files/platform_info.h"
 #include "runtime/files/platform_queries.h"
+#include "support/browser_platform.h"
 #include "support/environment_changes.h"
 #include "runtime/os/system_folders.h"
 
@@ -78,6 +79,8 @@ TEST(PlatformInfo, LocaleKeyFollowsTheEnvironment) {
 
 #ifdef _WIN32
 constexpr const char* kPlatformName = "WINDOWS";
+#elif defined(__EMSCRIPTEN__)
+constexpr const char* kPlatformName = "WEB";
 #else
 constexpr const char* kPlatformName = "LINUX";
 #endif
@@ -164,6 +167,17 @@ TEST(PlatformInfo, UserFolders) {
     EXPECT_EQ(data_home_folder(home, "/data"), "/data");
     EXPECT_EQ(data_home_folder("", ""), "");
 
+    if (qnb::test::on_browser_platform()) {
+        // A page has no desktop variables: both folders follow its home alone (whose own
+        // user-dirs file, written above, names the documents folder).
+        qnb::test::set_env("HOME", home.c_str());
+        qnb::test::set_env("XDG_DATA_HOME", (dir / "data").c_str());
+        qnb::test::set_env("XDG_CONFIG_HOME", (dir / "cfg").c_str());
+        EXPECT_EQ(platform_info("APPDATA").str(), home + "/.local/share/Quenbit");
+        EXPECT_TRUE(std::filesystem::is_directory(home + "/.local/share/Quenbit"));
+        EXPECT_EQ(platform_info("DOCUMENTS").str(), home + "/Papers");
+        return;
+    }
     // APPDATA creates its folder once; asking again names the same folder.
     qnb::test::set_env("XDG_DATA_HOME", (dir / "data/nested").c_str());
     RtString first = platform_info("APPDATA");

@@ -16,6 +16,8 @@
 #include "runtime/files/memory_file.h"
 #include "runtime/os/environment.h"
 #include "runtime/os/processes.h"
+#include "support/browser_platform.h"
+#include "support/exit_checks.h"
 
 namespace qnb {
 namespace {
@@ -119,7 +121,10 @@ TEST_F(Settings, IniWriteBackNeverLosesTheOldFile) {
     std::string path = dir / "safe.ini";
     write_file(path, "[A]\r\nk=old\r\n");
     std::string link = dir / "safe.link";
-    std::filesystem::create_hard_link(path, link);
+    // The browser's files take no second name; there the last check is left out.
+    std::error_code no_link;
+    std::filesystem::create_hard_link(path, link, no_link);
+    ASSERT_TRUE(!no_link || qnb::test::on_browser_platform()) << no_link.message();
     ini_open(RtString(path));
     ini_put("A", "k", "new");
 
@@ -132,7 +137,7 @@ TEST_F(Settings, IniWriteBackNeverLosesTheOldFile) {
     ini_write_back();
     EXPECT_EQ(read_file(path), "[A]\r\nk=new\r\n");
     // The new contents arrived as a new file renamed over the old one, never by emptying it.
-    EXPECT_EQ(read_file(link), "[A]\r\nk=old\r\n");
+    if (!no_link) EXPECT_EQ(read_file(link), "[A]\r\nk=old\r\n");
     EXPECT_FALSE(std::filesystem::exists(blocker));
 }
 
@@ -144,7 +149,7 @@ TEST_F(Settings, StoresWriteBackAtProgramEnd) {
     os::set_environment_variable("QNB_END_FOLDER", folder.c_str());
     std::string ini = folder + "/end.ini";
     std::string lines = folder + "/end.txt";
-    EXPECT_EXIT(
+    QNB_EXPECT_EXIT(
         {
             ini_open(RtString(ini));
             ini_put("Game", "level", "3");

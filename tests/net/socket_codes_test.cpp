@@ -7,6 +7,7 @@
 
 #include "runtime/net/net.h"
 #include "runtime/net/socket_sys.h"
+#include "support/browser_platform.h"
 
 namespace qnb {
 namespace {
@@ -18,8 +19,13 @@ constexpr int kLoopbackWaitMs = 5000;
 
 class SocketCodes : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(net_startup(), 1); }
-    void TearDown() override { net_cleanup(); }
+    void SetUp() override {
+        if (test::on_browser_platform()) GTEST_SKIP() << "the browser has no sockets (its refusal: tests/os)";
+        ASSERT_EQ(net_startup(), 1);
+    }
+    void TearDown() override {
+        if (!test::on_browser_platform()) net_cleanup();
+    }
 
     static SocketHandle handle_of(int32_t slot) { return socket_table().slots[slot].handle; }
 

@@ -19,6 +19,7 @@
 #include "runtime/os/processes.h"
 #include "runtime/os/program_identity.h"
 #include "runtime/os/replacing_file.h"
+#include "support/browser_platform.h"
 #include "support/wine_detection.h"
 
 namespace {
@@ -45,7 +46,7 @@ bool write_native(const std::string& path, const std::string& bytes) {
 // the name listed is the name written.
 TEST(NativeNames, NamesBeyondAsciiAreWrittenReadListedStatedAndReplaced) {
     const char* const names[] = {
-        "Gr\xC3\xB6\xC3\x9F" "e.ini",                       // German: o with diaeresis, sharp s
+        "Gr\xC3\xB6\xC3\x9F\x65.ini",                        // German: o with diaeresis, sharp s
         "\xD0\xBD\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8.txt",  // Cyrillic
         "\xE6\x97\xA5\xE6\x9C\xAC.dat",                       // Japanese
         "caf\xC3\xA9 \xF0\x9F\x8E\xB5.bin",                   // a space and a character beyond 16 bits
@@ -184,6 +185,7 @@ TEST(ChildProgram, ReportsItsArgumentsAndEndsWithTheAskedCode) {
 }
 
 TEST(ChildProgram, ExitCodesAndArgumentsArrive) {
+    if (qnb::test::on_browser_platform()) GTEST_SKIP() << "a page starts no programs (its refusal: browser_platform_test)";
     struct Case {
         int exit_code;
         std::vector<std::string> arguments;

@@ -17,6 +17,7 @@
 #include "runtime/os/native_paths.h"
 #include "runtime/os/processes.h"
 #include "runtime/os/program_identity.h"
+#include "support/browser_platform.h"
 
 namespace {
 
@@ -62,8 +63,12 @@ TEST(NativePaths, ListStatusMakeRemoveAndRename) {
     EXPECT_FALSE(status.is_folder);
     EXPECT_EQ(status.size, 5);
     // The same time as the C++ library reads it. Its Windows build keeps whole seconds only,
-    // so the two agree to within one.
-    const auto written = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(dir / "a.txt"));
+    // so the two agree to within one. The file clock is carried over to the system clock by
+    // their distance now (the browser's C++ library has no file_clock::to_sys).
+    using std::chrono::system_clock;
+    const auto written =
+        system_clock::now() + std::chrono::duration_cast<system_clock::duration>(
+                                  std::filesystem::last_write_time(dir / "a.txt") - std::chrono::file_clock::now());
     const int64_t written_ns =
         std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
     EXPECT_LT(std::llabs(status.modified_ns - written_ns), 1000000000LL);
@@ -102,6 +107,7 @@ TEST(Processes, ExitCodesSignalsAndProgramsThatDoNotExist) {
 #ifdef _WIN32
     GTEST_SKIP() << "uses the POSIX shell and signals (ChildProgram.ExitCodesAndArgumentsArrive covers Windows)";
 #endif
+    if (qnb::test::on_browser_platform()) GTEST_SKIP() << "a page starts no programs (its refusal: browser_platform_test)";
     struct Case {
         std::vector<std::string> words;
         int exit_code;
@@ -143,6 +149,7 @@ constexpr const char* kMissingLibrary = "libqnb-no-such-library.so";
 #endif
 
 TEST(DynamicLibrary, OpenFindCloseAndAskWhatIsLoaded) {
+    if (qnb::test::on_browser_platform()) GTEST_SKIP() << "a page loads no libraries (its refusal: browser_platform_test)";
     qnb::os::Library math = qnb::os::open_library(kMathLibrary);
     ASSERT_NE(math, nullptr);
     auto cosine = reinterpret_cast<double (*)(double)>(qnb::os::library_symbol(math, "cos"));
@@ -165,6 +172,12 @@ TEST(ProgramIdentity, TheProgramsOwnFileAndArguments) {
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
     EXPECT_EQ(std::filesystem::path(path).stem(), "test_os");
+    if (qnb::test::on_browser_platform()) {
+        // A page's program is named in its root folder, and main alone is given its arguments.
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), "/");
+        EXPECT_TRUE(qnb::os::program_arguments().empty());
+        return;
+    }
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 #ifdef __linux__
     // Linux shows the running program as a file: it is the same file.

@@ -8,6 +8,7 @@
 #include "../files/files_test_support.h"
 #include "../support/write_faults.h"
 #include "runtime/os/replacing_file.h"
+#include "support/browser_platform.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ protected:
 TEST_F(ReplacingFile, NewBytesArriveAsANewFileRenamedOverTheOld) {
     // A second name for the old file: it must keep the old bytes, so the target was replaced,
     // never emptied and rewritten in place.
+    // (The browser's files take no second name; there that check is left out.)
     std::string link = dir / "target.link";
-    std::filesystem::create_hard_link(target, link);
+    std::error_code no_link;
+    std::filesystem::create_hard_link(target, link, no_link);
+    ASSERT_TRUE(!no_link || qnb::test::on_browser_platform()) << no_link.message();
 
     // Small pieces are gathered, a large one goes straight through: both arrive in order.
     const std::string fresh(300000, 'n');
@@ -51,8 +55,8 @@ TEST_F(ReplacingFile, NewBytesArriveAsANewFileRenamedOverTheOld) {
     ASSERT_TRUE(file.commit());
 
     EXPECT_EQ(read_file(target), fresh);
-    EXPECT_EQ(read_file(link), "old bytes");
-    EXPECT_EQ(entries(), 2u);
+    if (!no_link) EXPECT_EQ(read_file(link), "old bytes");
+    EXPECT_EQ(entries(), no_link ? 1u : 2u);
 }
 
 TEST_F(ReplacingFile, AFailedWriteKeepsTheOldFile) {

@@ -21,9 +21,10 @@ public:
     bool active() const { return active_; }
 
 private:
-    uint64_t saved_current_ = 0;
-    uint64_t saved_maximum_ = 0;
-    void (*previous_)(int) = nullptr;
+    // What the fault replaced (unused where the system has no such fault).
+    [[maybe_unused]] uint64_t saved_current_ = 0;
+    [[maybe_unused]] uint64_t saved_maximum_ = 0;
+    [[maybe_unused]] void (*previous_)(int) = nullptr;
     bool active_ = false;
 };
 
@@ -43,8 +44,8 @@ private:
     bool refuses_new_files() const;
 
     std::string folder_;
-    unsigned mode_ = 0755;
-    bool immutable_ = false;
+    [[maybe_unused]] unsigned mode_ = 0755;
+    [[maybe_unused]] bool immutable_ = false;
     bool active_ = false;
 };
 
