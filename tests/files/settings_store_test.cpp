@@ -137,7 +137,9 @@ TEST_F(Settings, IniWriteBackNeverLosesTheOldFile) {
     ini_write_back();
     EXPECT_EQ(read_file(path), "[A]\r\nk=new\r\n");
     // The new contents arrived as a new file renamed over the old one, never by emptying it.
-    if (!no_link) EXPECT_EQ(read_file(link), "[A]\r\nk=old\r\n");
+    if (!no_link) {
+        EXPECT_EQ(read_file(link), "[A]\r\nk=old\r\n");
+    }
     EXPECT_FALSE(std::filesystem::exists(blocker));
 }
 

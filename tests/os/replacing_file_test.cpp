@@ -55,7 +55,9 @@ TEST_F(ReplacingFile, NewBytesArriveAsANewFileRenamedOverTheOld) {
     ASSERT_TRUE(file.commit());
 
     EXPECT_EQ(read_file(target), fresh);
-    if (!no_link) EXPECT_EQ(read_file(link), "old bytes");
+    if (!no_link) {
+        EXPECT_EQ(read_file(link), "old bytes");
+    }
     EXPECT_EQ(entries(), no_link ? 1u : 2u);
 }
 
