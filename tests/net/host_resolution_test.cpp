@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "runtime/net/net.h"
+#include "support/browser_platform.h"
 
 namespace qnb {
 namespace {
@@ -18,6 +19,7 @@ TEST(HostResolution, AddressesPrintMostSignificantByteFirst) {
 }
 
 TEST(HostResolution, LocalNamesAndNumbersResolve) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser resolves no names and lists no addresses of its own";
     const std::pair<const char*, uint32_t> cases[] = {
         {"127.0.0.1", 0x7F000001u}, {"localhost", 0x7F000001u}, {"10.1.2.3", 0x0A010203u},
         {"255.255.255.255", 0xFFFFFFFFu},
@@ -31,6 +33,7 @@ TEST(HostResolution, LocalNamesAndNumbersResolve) {
 }
 
 TEST(HostResolution, EmptyNameIsThisMachine) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser resolves no names and lists no addresses of its own";
     std::string list = local_ipv4_list().str();
     std::string first = list.substr(0, list.find('|'));
     int32_t ip = resolve_ipv4("");
@@ -39,6 +42,7 @@ TEST(HostResolution, EmptyNameIsThisMachine) {
 }
 
 TEST(HostResolution, LocalListHasLoopbackLastAndNoTrailingBar) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser resolves no names and lists no addresses of its own";
     std::string list = local_ipv4_list().str();
     ASSERT_FALSE(list.empty());
     EXPECT_NE(list.back(), '|');

@@ -8,6 +8,7 @@
 
 #include "loopback_peers.h"
 #include "runtime/net/net.h"
+#include "support/browser_platform.h"
 
 namespace qnb {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using qnb_test::DescriptorCount;
 
 TEST(SocketTable, FullTableRefusesTheNextOpenAndAClosedSlotIsHandedOutNext) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser has no sockets (its refusal: tests/os)";
     if (!qnb_test::allow_descriptors(1200)) GTEST_SKIP() << "the descriptor limit is below 1200";
     DescriptorCount descriptors;
     ASSERT_EQ(net_startup(), 1);
@@ -49,6 +51,7 @@ TEST(SocketTable, FullTableRefusesTheNextOpenAndAClosedSlotIsHandedOutNext) {
 }
 
 TEST(SocketTable, NestedStartsKeepSocketsOpenUntilTheLastCleanup) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser has no sockets (its refusal: tests/os)";
     DescriptorCount descriptors;
     ASSERT_EQ(net_startup(), 1);
     ASSERT_EQ(net_startup(), 1);
@@ -63,6 +66,7 @@ TEST(SocketTable, NestedStartsKeepSocketsOpenUntilTheLastCleanup) {
 }
 
 TEST(SocketTable, ShutdownClosesEverySocketWhateverTheStartCount) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser has no sockets (its refusal: tests/os)";
     DescriptorCount descriptors;
     net_startup();
     net_startup();
@@ -84,6 +88,7 @@ TEST(SocketTable, OpeningBeforeStartupFails) {
 
 // Slot numbers that name no socket: out of range on either side, or a free slot.
 TEST(SocketTable, CommandsOnSlotsWithoutASocketFailQuietly) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser has no sockets (its refusal: tests/os)";
     net_startup();
     int32_t open = udp_open_port(0);
     ASSERT_EQ(open, 0);
@@ -109,6 +114,7 @@ TEST(SocketTable, CommandsOnSlotsWithoutASocketFailQuietly) {
 }
 
 TEST(SocketTable, PortsOutsideSixteenBitsAreRefused) {
+    if (test::on_browser_platform()) GTEST_SKIP() << "the browser has no sockets (its refusal: tests/os)";
     net_startup();
     for (int32_t port : {-1, 65536, 70000}) {
         EXPECT_EQ(tcp_open_listener(port), -1) << port;
