@@ -51,5 +51,8 @@ function(qnb_web_node_test_options target)
   set(file_sync ${PROJECT_SOURCE_DIR}/tests/support/node_file_sync_emscripten.js)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
                       "SHELL:--pre-js ${environment}" "SHELL:--js-library ${file_sync}")
+  # The code is compiled as for the pages; only the link's whole-program optimisation (with
+  # ASYNCIFY, most of a link's time) is lighter: a test program links in a fifth of the time.
+  target_link_options(${target} PRIVATE -O1)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${environment} ${file_sync})
 endfunction()
