@@ -16,8 +16,9 @@ function(qnb_web_program_options target)
     -fexceptions -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
     -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${functions}
-    # The optimiser's passes at link time: a smaller module and faster ASYNCIFY unwinding.
-    $<$<NOT:$<CONFIG:Debug>>:-O2>
+    # The optimiser's passes at link time: a smaller module and faster ASYNCIFY unwinding
+    # (test programs, marked QNB_NODE_TEST, link with lighter ones).
+    $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:QNB_NODE_TEST>>>>:-O2>
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/runtime/os/persistent_storage_emscripten.js")
 endfunction()
 
@@ -43,16 +44,15 @@ function(qnb_web_page target)
 endfunction()
 
 # Test programs run under node (the toolchain's emulator): they read the fixtures in the
-# source tree and write temporary folders on the machine's own file system (NODERAWFS, whose
-# files need their own fsync), and see the environment ctest gives them (TMPDIR, HOME, the
-# test's variables). Pages never get these.
+# source tree and write temporary folders on the machine's own file system (NODERAWFS), and
+# see the environment ctest gives them (TMPDIR, HOME, the test's variables). Pages never get
+# these.
 function(qnb_web_node_test_options target)
   set(environment ${PROJECT_SOURCE_DIR}/tests/support/node_environment_emscripten.js)
-  set(file_sync ${PROJECT_SOURCE_DIR}/tests/support/node_file_sync_emscripten.js)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
-                      "SHELL:--pre-js ${environment}" "SHELL:--js-library ${file_sync}")
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node "SHELL:--pre-js ${environment}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${environment})
   # The code is compiled as for the pages; only the link's whole-program optimisation (with
   # ASYNCIFY, most of a link's time) is lighter: a test program links in a fifth of the time.
+  set_property(TARGET ${target} PROPERTY QNB_NODE_TEST ON)
   target_link_options(${target} PRIVATE -O1)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${environment} ${file_sync})
 endfunction()
