@@ -29,6 +29,7 @@
 #include "app/screens.h"
 #include "app/track_catalogue.h"
 #include "bench/process_figures.h"
+#include "bench/sprite_scene.h"
 #include "runtime/gfx2d/builtin_font.h"  // draw_builtin_font: the same glyphs for SDL
 #include "runtime/gl/gl_api.h"
 #include "runtime/quenbit.h"
@@ -36,9 +37,8 @@
 namespace {
 
 using namespace qnb;
+using namespace bench_scene;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kSprite = 1;
 constexpr int kTextLines = 40;
 constexpr int kTextColumns = 60;
@@ -48,27 +48,9 @@ double now_ms() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The same positions for both renderers, spread over the window by a fixed sequence.
-int position_x(int i) { return (i * 37) % (kWidth - 32); }
-int position_y(int i) { return (i * 53) % (kHeight - 32); }
+// The turned load's angles and zooms.
 double angle_of(int i) { return i % 360; }
 double zoom_of(int i) { return 1.0 + (i % 3) * 0.25; }
-
-// A 32 x 32 picture with a soft round edge, as sprites in games have.
-PixelImage sprite_picture() {
-    PixelImage picture;
-    picture.resize(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            uint8_t* p = picture.at(x, y);
-            const int dx = x - 16, dy = y - 16, d2 = dx * dx + dy * dy;
-            p[0] = uint8_t(x * 8);
-            p[1] = uint8_t(y * 8);
-            p[2] = 128;
-            p[3] = d2 < 196 ? 255 : d2 < 256 ? uint8_t((256 - d2) * 4) : 0;
-        }
-    return picture;
-}
 
 // One line of the text load: 60 printable characters.
 std::string text_line(int l) {

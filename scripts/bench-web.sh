@@ -11,6 +11,6 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target mediagen
-bash scripts/web/configure.sh build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
+bash scripts/deps/configure.sh web build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
 NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs" --target musicdisk bench_web_sprites
 node bench/web/run.mjs build-web

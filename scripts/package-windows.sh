@@ -14,7 +14,7 @@ prefix=${QNB_WINDOWS_PREFIX:-$cache/windows}
 name=Tovrelanquistum-windows-x86_64
 
 bash scripts/windows/deps.sh
-bash scripts/windows/configure.sh "$build"
+bash scripts/deps/configure.sh windows "$build"
 (source scripts/windows/wine-session.sh && wine_session_start &&
  nice cmake --build "$build" -j"$(nproc)" --target musicdisk)
 

@@ -16,7 +16,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target mediagen
 
 echo "== building the disk for the browser (build-web)"
-bash scripts/web/configure.sh build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
+bash scripts/deps/configure.sh web build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
 NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs" --target musicdisk
 
 echo "Open the address below in a browser; Ctrl+C stops the server."

@@ -37,7 +37,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target mediagen
 
 echo "== configuring build-web"
-bash scripts/web/configure.sh build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
+bash scripts/deps/configure.sh web build-web -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
 export NODE_PATH=/usr/share/nodejs
 # The pages come first: the browser tests need them even when another part of the build fails.
 stage "building the pages" cmake --build build-web -j"$jobs" --target musicdisk musicdisk_test_album web_test_programs

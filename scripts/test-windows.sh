@@ -22,7 +22,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs" --target test_app mediagen
 
 echo "== building build-windows"
-bash scripts/windows/configure.sh build-windows -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
+bash scripts/deps/configure.sh windows build-windows -DQNB_HOST_MEDIAGEN="$root/build/tools/mediagen/mediagen"
 # Parts of the build run Windows tools (packtool) through Wine: in a prefix of their own.
 (wine_session_start && cmake --build build-windows -j"$jobs")
 

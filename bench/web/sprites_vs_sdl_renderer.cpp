@@ -15,37 +15,19 @@
 #include <functional>
 #include <vector>
 
+#include "bench/sprite_scene.h"
 #include "runtime/gl/gl_api.h"
 #include "runtime/quenbit.h"
 
 namespace {
 
 using namespace qnb;
+using namespace bench_scene;
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kSprites = 3000;
 constexpr int kSprite = 1;
 constexpr int kFrames = 30;
 constexpr int kRounds = 5;
-
-int position_x(int i) { return (i * 37) % (kWidth - 32); }
-int position_y(int i) { return (i * 53) % (kHeight - 32); }
-
-PixelImage sprite_picture() {
-    PixelImage picture;
-    picture.resize(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            uint8_t* p = picture.at(x, y);
-            const int dx = x - 16, dy = y - 16, d2 = dx * dx + dy * dy;
-            p[0] = uint8_t(x * 8);
-            p[1] = uint8_t(y * 8);
-            p[2] = 128;
-            p[3] = d2 < 196 ? 255 : d2 < 256 ? uint8_t((256 - d2) * 4) : 0;
-        }
-    return picture;
-}
 
 // Median over rounds of the mean frame time of `kFrames` frames; one warm-up frame first.
 double median_frame_ms(const std::function<void()>& frame) {

@@ -11,13 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/files/file_system.h"  // Required for: system_path
-#include "runtime/files/memory_file.h"  // Required for: is_memory_file_name
+#include "runtime/net/download_target.h"
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/tcp_sockets.h"    // Required for: effective_connect_timeout
 #include "runtime/os/clock.h"
-#include "runtime/os/native_paths.h"
-#include "runtime/os/replacing_file.h"
 
 namespace qnb {
 
@@ -91,14 +88,8 @@ emscripten_fetch_t* fetch_reply(const char* scheme, const RtString& host, const 
 
 int32_t browser_download_to_file(const char* scheme, const RtString& host, const RtString& path,
                                  int32_t port, const RtString& file_name, int32_t timeout_ms) {
-    // The same refusals as the socket download, before any traffic.
-    if (is_memory_file_name(file_name)) return 0;
-    std::string name = system_path(file_name).str();
-    os::PathStatus existing;
-    if (os::path_status(name.c_str(), &existing) && existing.is_folder) return 0;
-    if (name.empty() || name.find('\0') != std::string::npos) return 0;
     os::ReplacingFile file;
-    if (!file.begin(name, os::Durability::kLeftToTheSystem)) return 0;
+    if (!begin_download_target(file_name, file)) return 0;
     emscripten_fetch_t* fetch = fetch_reply(scheme, host, path, port, timeout_ms);
     if (fetch == nullptr) return 0;
     bool written = fetch->numBytes == 0 || file.write(fetch->data, size_t(fetch->numBytes));

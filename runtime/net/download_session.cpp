@@ -6,17 +6,14 @@
 #include <chrono>
 #include <string>
 
-#include "runtime/files/file_system.h"  // Required for: system_path
-#include "runtime/files/memory_file.h"  // Required for: is_memory_file_name
 #include "runtime/net/http_reply_scanner.h"
+#include "runtime/net/download_target.h"
 #include "runtime/net/socket_errors.h"
 #include "runtime/net/socket_handle_ops.h"
 #include "runtime/net/socket_io.h"
 #include "runtime/net/socket_sys.h"
 #include "runtime/net/socket_table.h"
 #include "runtime/net/tcp_sockets.h"
-#include "runtime/os/native_paths.h"
-#include "runtime/os/replacing_file.h"
 
 namespace qnb {
 
@@ -121,16 +118,8 @@ const DownloadTransport kPlainTransport = {80, open_socket_stream};
 int32_t download_to_file(const DownloadTransport& transport, const RtString& host,
                          const RtString& path, int32_t port, const RtString& file_name,
                          int32_t timeout_ms) {
-    // Memory files are read-only: refused before any traffic.
-    if (is_memory_file_name(file_name)) return 0;
-    std::string name = system_path(file_name).str();
-    os::PathStatus existing;
-    if (os::path_status(name.c_str(), &existing) && existing.is_folder) return 0;
-    if (name.empty() || name.find('\0') != std::string::npos) return 0;
-    // The body goes to a temporary file beside the target, which replaces the target only when
-    // the download is complete: a failure never leaves half a file where an older one was.
     os::ReplacingFile file;
-    if (!file.begin(name, os::Durability::kLeftToTheSystem)) return 0;
+    if (!begin_download_target(file_name, file)) return 0;
     if (!download(transport, host, path, port, timeout_ms, &file, nullptr)) return 0;
     if (!file.commit()) {
         set_socket_error_from_system(errno);
